@@ -1,0 +1,7 @@
+#include "FireTVControllerDelegate.h"
+
+FireTVControllerDelegate::~FireTVControllerDelegate() = default;
+
+void FireTVControllerDelegate::executeKeyPadEvent(int code) {}
+
+bool FireTVControllerDelegate::getIsOnTouchableSprite() { return false; }

@@ -1,0 +1,195 @@
+#include "platform/JniHelper.h"
+
+#include "core/Log.h"
+
+#include <set>
+#include <utility>
+
+namespace fw {
+
+namespace {
+
+JavaVM* g_vm = nullptr;
+
+// Misses are remembered so that a host call polled every frame logs its absence once, not 60 times
+// a second.
+bool firstMiss(const std::string& what) {
+    static std::set<std::string> reported;
+    return reported.insert(what).second;
+}
+
+// Detaches the thread at its end when getEnv attached it.
+struct ThreadAttachment {
+    JavaVM* vm = nullptr;
+    ~ThreadAttachment() {
+        if (vm != nullptr) vm->DetachCurrentThread();
+    }
+};
+thread_local ThreadAttachment t_attachment;
+
+}  // namespace
+
+JniStaticMethod::JniStaticMethod(JNIEnv* env, jclass classID, jmethodID methodID)
+    : env(env), classID(classID), methodID(methodID) {}
+
+JniStaticMethod::~JniStaticMethod() { reset(); }
+
+JniStaticMethod::JniStaticMethod(JniStaticMethod&& other) noexcept
+    : env(other.env), classID(other.classID), methodID(other.methodID) {
+    other.env = nullptr;
+    other.classID = nullptr;
+    other.methodID = nullptr;
+}
+
+JniStaticMethod& JniStaticMethod::operator=(JniStaticMethod&& other) noexcept {
+    if (this != &other) {
+        reset();
+        std::swap(env, other.env);
+        std::swap(classID, other.classID);
+        std::swap(methodID, other.methodID);
+    }
+    return *this;
+}
+
+void JniStaticMethod::reset() {
+    if (env != nullptr && classID != nullptr) env->DeleteLocalRef(classID);
+    env = nullptr;
+    classID = nullptr;
+    methodID = nullptr;
+}
+
+JniLocalString::JniLocalString(JNIEnv* env, const char* text)
+    : env_(env), value_(JniHelper::newString(env, text)) {}
+
+JniLocalString::~JniLocalString() {
+    if (env_ != nullptr && value_ != nullptr) env_->DeleteLocalRef(value_);
+}
+
+void JniHelper::setJavaVM(JavaVM* vm) { g_vm = vm; }
+
+JavaVM* JniHelper::getJavaVM() { return g_vm; }
+
+JNIEnv* JniHelper::getEnv() {
+    if (g_vm == nullptr) {
+        if (firstMiss("<no vm>")) fw::log("JniHelper: no Java VM attached, host calls are unavailable");
+        return nullptr;
+    }
+    JNIEnv* env = nullptr;
+    jint status = g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (status == JNI_OK) return env;
+    if (status == JNI_EDETACHED) {
+        if (g_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+            t_attachment.vm = g_vm;
+            return env;
+        }
+        fw::log("JniHelper: could not attach this thread to the Java VM");
+        return nullptr;
+    }
+    fw::log("JniHelper: the Java VM refused JNI version 1.6 (status %d)", static_cast<int>(status));
+    return nullptr;
+}
+
+JniStaticMethod JniHelper::findStaticMethod(const char* classPath, const char* name, const char* signature) {
+    if (classPath == nullptr || name == nullptr || signature == nullptr) {
+        fw::log("JniHelper: static method lookup without class, name or signature");
+        return {};
+    }
+    JNIEnv* env = getEnv();
+    if (env == nullptr) return {};
+
+    jclass classID = env->FindClass(classPath);
+    if (clearException(env, classPath) || classID == nullptr) {
+        if (classID != nullptr) env->DeleteLocalRef(classID);
+        if (firstMiss(classPath)) fw::log("JniHelper: class %s not found", classPath);
+        return {};
+    }
+    jmethodID methodID = env->GetStaticMethodID(classID, name, signature);
+    if (clearException(env, name) || methodID == nullptr) {
+        env->DeleteLocalRef(classID);
+        std::string what = std::string(classPath) + "." + name + signature;
+        if (firstMiss(what)) fw::log("JniHelper: static method %s not found", what.c_str());
+        return {};
+    }
+    return JniStaticMethod(env, classID, methodID);
+}
+
+bool JniHelper::clearException(JNIEnv* env, const char* context) {
+    if (env == nullptr || !env->ExceptionCheck()) return false;
+    // Describe prints the Java stack trace to the platform log before the exception is dropped.
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    fw::log("JniHelper: Java exception cleared after %s", context != nullptr ? context : "a call");
+    return true;
+}
+
+std::u16string JniHelper::utf8ToUtf16(const std::string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    size_t size = text.size();
+    size_t i = 0;
+    while (i < size) {
+        unsigned char lead = bytes[i];
+        char32_t code = 0;
+        size_t length = 0;
+        char32_t minimum = 0;
+        if (lead < 0x80) {
+            code = lead;
+            length = 1;
+        } else if ((lead & 0xE0) == 0xC0) {
+            code = lead & 0x1F;
+            length = 2;
+            minimum = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            code = lead & 0x0F;
+            length = 3;
+            minimum = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            code = lead & 0x07;
+            length = 4;
+            minimum = 0x10000;
+        } else {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        bool valid = i + length <= size;
+        for (size_t k = 1; valid && k < length; ++k) {
+            unsigned char next = bytes[i + k];
+            if ((next & 0xC0) != 0x80) {
+                valid = false;
+            } else {
+                code = (code << 6) | (next & 0x3F);
+            }
+        }
+        if (valid && length > 1 &&
+            (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
+            valid = false;
+        }
+        if (!valid) {
+            // Skip only the bad lead byte: the bytes after it get their own chance.
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+        i += length;
+    }
+    return out;
+}
+
+jstring JniHelper::newString(JNIEnv* env, const char* text) {
+    if (env == nullptr) return nullptr;
+    std::u16string units = utf8ToUtf16(text != nullptr ? std::string(text) : std::string());
+    jstring result = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    clearException(env, "NewString");
+    return result;
+}
+
+}  // namespace fw

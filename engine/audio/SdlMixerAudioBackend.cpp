@@ -1,0 +1,120 @@
+#include "audio/SdlMixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "core/Log.h"
+
+namespace fw {
+
+namespace {
+constexpr int kChannels = 32;
+}
+
+std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        fw::log("audio: no audio device (%s); sound is off", SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        fw::log("audio: cannot open the mixer (%s); sound is off", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kChannels);
+    auto backend = std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend());
+    backend->channelIds_.assign(kChannels, 0);
+    return backend;
+}
+
+SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlMixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
+    Mix_HaltMusic();
+    if (music_) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    music_ = Mix_LoadMUS(fullPath.c_str());
+    if (!music_) {
+        fw::log("audio: cannot decode music %s (%s)", fullPath.c_str(), Mix_GetError());
+        return false;
+    }
+    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
+        fw::log("audio: cannot play music %s (%s)", fullPath.c_str(), Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlMixerAudioBackend::stopMusic() { Mix_HaltMusic(); }
+void SdlMixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
+void SdlMixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
+void SdlMixerAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f)); }
+
+Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& fullPath) {
+    auto it = chunks_.find(fullPath);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(fullPath.c_str());
+    if (!c) {
+        fw::log("audio: cannot decode effect %s (%s)", fullPath.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    chunks_[fullPath] = c;
+    return c;
+}
+
+bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& fullPath, bool loop, float volume) {
+    Mix_Chunk* c = chunk(fullPath);
+    if (!c) return false;
+    int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(channelIds_.size())) {
+        fw::log("audio: no free channel for %s", fullPath.c_str());
+        return false;
+    }
+    Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+    channelIds_[channel] = id;
+    return true;
+}
+
+void SdlMixerAudioBackend::stopEffect(unsigned id) {
+    for (size_t ch = 0; ch < channelIds_.size(); ++ch) {
+        if (channelIds_[ch] == id) {
+            channelIds_[ch] = 0;
+            if (Mix_Playing(static_cast<int>(ch))) Mix_HaltChannel(static_cast<int>(ch));
+        }
+    }
+}
+
+void SdlMixerAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+    channelIds_.assign(channelIds_.size(), 0);
+}
+void SdlMixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
+void SdlMixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
+void SdlMixerAudioBackend::preloadEffect(const std::string& fullPath) { chunk(fullPath); }
+
+void SdlMixerAudioBackend::unloadEffect(const std::string& fullPath) {
+    auto it = chunks_.find(fullPath);
+    if (it == chunks_.end()) return;
+    for (size_t ch = 0; ch < channelIds_.size(); ++ch) {
+        if (Mix_GetChunk(static_cast<int>(ch)) == it->second) {
+            Mix_HaltChannel(static_cast<int>(ch));
+            channelIds_[ch] = 0;
+        }
+    }
+    Mix_FreeChunk(it->second);
+    chunks_.erase(it);
+}
+
+}  // namespace fw

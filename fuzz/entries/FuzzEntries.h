@@ -1,0 +1,23 @@
+// Entry functions of the fuzz targets. libFuzzer calls them from fuzz/<name>.cpp; the corpus
+// regression test (tests/fuzz) feeds them every file of fuzz/corpus/<name>/. Each one aborts (through
+// FUZZ_CHECK) when an invariant of the parsed result does not hold, so a finding is a real fault.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#define FUZZ_CHECK(condition)                                                          \
+    do {                                                                               \
+        if (!(condition)) {                                                            \
+            std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                              \
+        }                                                                              \
+    } while (0)
+
+// The key=value reader: the whole input as a file's text, and each of its lines on its own.
+int fuzzKeyValue(const uint8_t* data, size_t size);
+
+// The leaderboard scores string: mode type, records, and a merge into the current mode's list.
+int fuzzScores(const uint8_t* data, size_t size);

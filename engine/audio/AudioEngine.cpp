@@ -1,10 +1,10 @@
 #include "audio/AudioEngine.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 #include "audio/SdlMixerAudioBackend.h"
 #include "core/Log.h"
+#include "platform/FileUtils.h"
 
 namespace fw {
 
@@ -14,7 +14,10 @@ AudioEngine* AudioEngine::getInstance() {
 }
 
 AudioEngine::AudioEngine() : backend_(std::make_unique<SilentAudioBackend>()) {
-    resolver_ = [](const std::string& path) { return access(path.c_str(), R_OK) == 0 ? path : std::string(); };
+    resolver_ = [](const std::string& path) {
+        FileUtils* files = FileUtils::getInstance();
+        return files->isFileExist(path) ? files->fullPathForFilename(path) : std::string();
+    };
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/Log.h"
+#include "platform/FileUtils.h"
 
 namespace fw {
 
@@ -164,6 +165,29 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
     }
     return config;
 }
+
+namespace {
+std::map<std::string, std::shared_ptr<BMFontConfiguration>>& cache() {
+    static auto* fonts = new std::map<std::string, std::shared_ptr<BMFontConfiguration>>();
+    return *fonts;
+}
+}  // namespace
+
+std::shared_ptr<BMFontConfiguration> BMFontConfiguration::cached(const std::string& fntFile) {
+    auto it = cache().find(fntFile);
+    if (it != cache().end()) return it->second;
+    std::string text = FileUtils::getInstance()->getStringFromFile(fntFile);
+    std::shared_ptr<BMFontConfiguration> config;
+    if (text.empty()) {
+        fw::log("fnt %s: cannot read the font file", fntFile.c_str());
+    } else {
+        config = parse(text, fntFile);
+    }
+    cache()[fntFile] = config;  // failures too: one log line, not one per label
+    return config;
+}
+
+void BMFontConfiguration::purgeCache() { cache().clear(); }
 
 const BMFontGlyph* BMFontConfiguration::glyph(uint32_t cp) const {
     auto it = glyphs_.find(cp);

@@ -29,6 +29,12 @@ public:
     // usable "common" line or no page; malformed single lines are logged and skipped.
     static std::shared_ptr<BMFontConfiguration> parse(const std::string& text, const std::string& sourceName);
 
+    // The configuration of `fntFile` (a game path), read once through FileUtils and cached by name;
+    // null when the file is missing or unusable (logged once).
+    static std::shared_ptr<BMFontConfiguration> cached(const std::string& fntFile);
+    // Forgets every cached configuration.
+    static void purgeCache();
+
     const std::string& getFace() const { return face_; }
     int getFontSize() const { return fontSize_; }
     int getLineHeight() const { return lineHeight_; }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/Log.h"
+#include "platform/FileUtils.h"
 #include "text/Utf.h"
 
 using fw::BMFontConfiguration;
@@ -122,4 +126,37 @@ TEST(UtfTest, lastCharacterLengthCountsWholeUtf8Characters) {
     EXPECT_EQ(fw::lastUtf8CharLength("\xE5\xB0\x8F"), 3u);
     EXPECT_EQ(fw::lastUtf8CharLength("a\xF0\x9F\x90\x9F"), 4u);
     EXPECT_EQ(fw::lastUtf8CharLength("\x9F\x9F"), 1u);
+}
+
+TEST(BMFontConfigurationTest, cachedFontIsReadOnceThroughTheSearchFolders) {
+    std::string dir = std::string(TIDEPOOL_BINARY_DIR) + "/test-fnt-cache";
+    std::string cmd = "mkdir -p '" + dir + "/fonts'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    {
+        std::FILE* f = std::fopen((dir + "/fonts/cached.fnt").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(kFont, f);
+        std::fclose(f);
+    }
+    auto* files = fw::FileUtils::getInstance();
+    auto saved = files->getSearchPaths();
+    files->addSearchPath(dir, true);
+    BMFontConfiguration::purgeCache();
+
+    auto first = BMFontConfiguration::cached("fonts/cached.fnt");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getPages()[0], "fonts/tide sans_0.png");
+    std::remove((dir + "/fonts/cached.fnt").c_str());
+    EXPECT_EQ(BMFontConfiguration::cached("fonts/cached.fnt"), first);  // not read again
+
+    fw::LogCapture log;
+    EXPECT_EQ(BMFontConfiguration::cached("fonts/none.fnt"), nullptr);
+    EXPECT_EQ(BMFontConfiguration::cached("fonts/none.fnt"), nullptr);
+    EXPECT_TRUE(log.contains("fonts/none.fnt"));
+    int lines = log.count();
+    EXPECT_GE(lines, 1);
+    BMFontConfiguration::cached("fonts/none.fnt");
+    EXPECT_EQ(log.count(), lines);  // a missing font is reported on first use only
+    files->setSearchPaths(saved);
+    BMFontConfiguration::purgeCache();
 }

@@ -1,6 +1,7 @@
 #include "platform/JniHelper.h"
 
 #include "core/Log.h"
+#include "text/Utf.h"
 
 #include <set>
 #include <utility>
@@ -26,6 +27,14 @@ struct ThreadAttachment {
     }
 };
 thread_local ThreadAttachment t_attachment;
+
+// A failed lookup raises NoClassDefFoundError or NoSuchMethodError. It is cleared without the stack
+// trace: the miss itself is logged (once) by the caller, and a host without some method is normal.
+bool clearLookupException(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionClear();
+    return true;
+}
 
 }  // namespace
 
@@ -98,13 +107,13 @@ JniStaticMethod JniHelper::findStaticMethod(const char* classPath, const char* n
     if (env == nullptr) return {};
 
     jclass classID = env->FindClass(classPath);
-    if (clearException(env, classPath) || classID == nullptr) {
+    if (clearLookupException(env) || classID == nullptr) {
         if (classID != nullptr) env->DeleteLocalRef(classID);
         if (firstMiss(classPath)) fw::log("JniHelper: class %s not found", classPath);
         return {};
     }
     jmethodID methodID = env->GetStaticMethodID(classID, name, signature);
-    if (clearException(env, name) || methodID == nullptr) {
+    if (clearLookupException(env) || methodID == nullptr) {
         env->DeleteLocalRef(classID);
         std::string what = std::string(classPath) + "." + name + signature;
         if (firstMiss(what)) fw::log("JniHelper: static method %s not found", what.c_str());
@@ -122,71 +131,9 @@ bool JniHelper::clearException(JNIEnv* env, const char* context) {
     return true;
 }
 
-std::u16string JniHelper::utf8ToUtf16(const std::string& text) {
-    std::u16string out;
-    out.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    size_t size = text.size();
-    size_t i = 0;
-    while (i < size) {
-        unsigned char lead = bytes[i];
-        char32_t code = 0;
-        size_t length = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            code = lead;
-            length = 1;
-        } else if ((lead & 0xE0) == 0xC0) {
-            code = lead & 0x1F;
-            length = 2;
-            minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            code = lead & 0x0F;
-            length = 3;
-            minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            code = lead & 0x07;
-            length = 4;
-            minimum = 0x10000;
-        } else {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        bool valid = i + length <= size;
-        for (size_t k = 1; valid && k < length; ++k) {
-            unsigned char next = bytes[i + k];
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-            } else {
-                code = (code << 6) | (next & 0x3F);
-            }
-        }
-        if (valid && length > 1 &&
-            (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
-            valid = false;
-        }
-        if (!valid) {
-            // Skip only the bad lead byte: the bytes after it get their own chance.
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-        i += length;
-    }
-    return out;
-}
-
 jstring JniHelper::newString(JNIEnv* env, const char* text) {
     if (env == nullptr) return nullptr;
-    std::u16string units = utf8ToUtf16(text != nullptr ? std::string(text) : std::string());
+    std::u16string units = fw::utf8ToUtf16(text != nullptr ? std::string(text) : std::string());
     jstring result = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     clearException(env, "NewString");
     return result;

@@ -59,20 +59,17 @@ public:
 
     // Looks up the static method `name` with JNI `signature` on the class at `classPath`
     // ("com/example/Thing"). Empty result when there is no VM, class or method; the miss is logged
-    // once per method and any Java exception the lookup raised is cleared.
+    // once per method and the Java exception the failed lookup raised is cleared.
     static JniStaticMethod findStaticMethod(const char* classPath, const char* name, const char* signature);
 
     // Clears a pending Java exception after a lookup or call and logs it with `context`; true when
     // there was one. Safe with a null env.
     static bool clearException(JNIEnv* env, const char* context);
 
-    // A Java string from UTF-8 bytes: decoded to UTF-16 (an invalid byte becomes U+FFFD), so text
-    // with characters outside the 16-bit range or broken bytes never reaches the VM as invalid
-    // modified UTF-8. Null text gives an empty string. The result is a local reference.
+    // A Java string from UTF-8 bytes, decoded to UTF-16 (malformed bytes become U+FFFD): text with
+    // characters beyond 16 bits or broken bytes never reaches the VM as invalid modified UTF-8,
+    // which a checking VM aborts on. Null text gives an empty string. The result is a local reference.
     static jstring newString(JNIEnv* env, const char* text);
-
-    // UTF-8 to UTF-16 as newString does it (exposed for tests).
-    static std::u16string utf8ToUtf16(const std::string& text);
 };
 
 }  // namespace fw

@@ -43,23 +43,3 @@ TEST(HostBridgeTest, scoreTagCarriesLevelAndPhoto) {
     const Case cases[] = {{12, 7, "1207"}, {1, 10, "110"}, {0, 1, "1"}, {2147483647, 10, "214748364710"}};
     for (const Case& c : cases) EXPECT_EQ(InvokingJava::scoreTag(c.level, c.photo), c.tag);
 }
-
-TEST(HostBridgeTest, textForJavaIsDecodedToUtf16) {
-    struct Case {
-        std::string utf8;
-        std::u16string utf16;
-    };
-    const Case cases[] = {
-        {"abc", u"abc"},
-        {"", u""},
-        {"\xC3\xA4", u"\u00E4"},                 // ä
-        {"\xE6\xB5\xB7", u"\u6D77"},             // a CJK character
-        {"\xF0\x9F\x90\xA0", u"\U0001F420"},     // outside 16 bits: a surrogate pair
-        {"a\xFF" "b", u"a\uFFFD" "b"},           // a byte that never starts a character
-        {"\xC3", u"\uFFFD"},                     // cut short
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong form
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // an encoded surrogate
-        {"\xE6\xB5" "x", u"\uFFFD\uFFFDx"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(fw::JniHelper::utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
-}

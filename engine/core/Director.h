@@ -1,0 +1,116 @@
+// Runs the frames: owns the scheduler and the action manager, and holds the running scene.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/Color.h"
+#include "core/Geometry.h"
+#include "core/RefPtr.h"
+#include "core/Scene.h"
+
+namespace fw {
+
+class ActionManager;
+class Renderer;
+class Scheduler;
+
+// The process-wide frame driver. The window build calls step() once per animation interval; tests
+// and headless runs call step() with a fixed dt, so every timed behaviour is deterministic.
+class Director {
+public:
+    // The one director (never destroyed: nodes may be released during static teardown).
+    static Director& getInstance();
+
+    // Runs one frame of `dt` seconds, in fixed phases (see step() in Director.cpp).
+    void step(float dt);
+
+    // ---- scenes ----
+    // Starts the first scene; with a scene already running it replaces it instead (logged).
+    void runWithScene(Scene* scene);
+    // Makes `scene` the running scene at the scene-change point of the next frame (after that
+    // frame's timers and actions); the outgoing scene exits and is cleaned up then. A second request
+    // in the same frame wins over the first. Null is logged and ignored.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+    // While a new scene enters: the scene it replaces (null otherwise). Transitions take it over.
+    Scene* getReplacedScene() const { return replacedScene_; }
+    // The scene waiting for the next scene change, or null.
+    Scene* getNextScene() const { return nextScene_.get(); }
+    // Leaves the running scene (exit and cleanup), drops any pending one, stops every timer and
+    // action, drains the autorelease pool and asks the main loop to quit.
+    void end();
+    // True once end() has been called, until a scene is run again.
+    bool isEnded() const { return ended_; }
+
+    // ---- time ----
+    // Pause stops timers and actions; input, scene changes and drawing go on.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // Stopped animation: step() runs no timers, actions or drawing (the main loop may skip frames).
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    // Seconds per frame the window build aims for (default 1/60). Non-positive values are logged.
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval_; }
+    // Frames stepped so far and the dt of the last one.
+    uint64_t getTotalFrames() const { return totalFrames_; }
+    float getDeltaTime() const { return deltaTime_; }
+
+    // ---- metrics (design points; set by the platform) ----
+    // The design size (320 × 480 until the platform sets one).
+    Size getWinSize() const { return designSize_; }
+    void setDesignSize(const Size& size);
+    Vec2 getVisibleOrigin() const { return visibleOrigin_; }
+    Size getVisibleSize() const { return visibleSize_; }
+    void setVisibleOrigin(const Vec2& origin) { visibleOrigin_ = origin; }
+    void setVisibleSize(const Size& size) { visibleSize_ = size; }
+
+    // ---- services ----
+    Scheduler& getScheduler() { return *scheduler_; }
+    ActionManager& getActionManager() { return *actionManager_; }
+    // The renderer frames are drawn through; null (the default) draws nothing. Not owned.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    void setClearColor(const Color4B& color) { clearColor_ = color; }
+    // Runs `callback(dt)` at the start of every frame, before timers (input pumps). Returns an id.
+    int addFrameStartCallback(std::function<void(float dt)> callback);
+    void removeFrameStartCallback(int id);
+
+private:
+    Director();
+    void applySceneChange();
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    Scene* replacedScene_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    Color4B clearColor_{0, 0, 0, 255};
+
+    struct FrameStart {
+        int id;
+        std::function<void(float)> callback;
+        bool removed;
+    };
+    std::vector<std::unique_ptr<FrameStart>> frameStart_;
+    bool runningFrameStart_ = false;
+    int nextFrameStartId_ = 1;
+
+    Size designSize_{320.0f, 480.0f};
+    Vec2 visibleOrigin_;
+    Size visibleSize_{320.0f, 480.0f};
+    double animationInterval_ = 1.0 / 60.0;
+    uint64_t totalFrames_ = 0;
+    float deltaTime_ = 0.0f;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool ended_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,16 @@
+#include "core/Layer.h"
+
+#include "core/Director.h"
+
+namespace fw {
+
+Layer* Layer::create() { return createAutoreleased<Layer>(); }
+
+bool Layer::init() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance().getWinSize());
+    return true;
+}
+
+}  // namespace fw

@@ -1,0 +1,244 @@
+#include "core/Director.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "core/LayerColor.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/TransitionFade.h"
+
+namespace {
+
+using fw::Node;
+using fw::RefPtr;
+using fw::Scene;
+
+// Records life-cycle calls (with the frame number) into a shared log.
+class LifeProbe : public Node {
+public:
+    static LifeProbe* create(const std::string& name, std::vector<std::string>* out) {
+        LifeProbe* p = fw::createAutoreleased<LifeProbe>();
+        p->setName(name);
+        p->out_ = out;
+        return p;
+    }
+    void onEnter() override {
+        Node::onEnter();
+        note("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Node::onEnterTransitionDidFinish();
+        note("ready");
+    }
+    void onExit() override {
+        note("exit");
+        Node::onExit();
+    }
+    void cleanup() override {
+        note("cleanup");
+        Node::cleanup();
+    }
+
+private:
+    void note(const char* what) {
+        uint64_t frame = fw::Director::getInstance().getTotalFrames() - firstFrame;
+        out_->push_back(getName() + ":" + what + "@" + std::to_string(frame));
+    }
+    std::vector<std::string>* out_ = nullptr;
+
+public:
+    // Frames are numbered from the start of each test: the first step() is frame 1.
+    static uint64_t firstFrame;
+};
+uint64_t LifeProbe::firstFrame = 0;
+
+Scene* sceneWith(Node* child) {
+    Scene* s = Scene::create();
+    s->addChild(child);
+    return s;
+}
+
+class DirectorSceneTest : public fwtest::DirectorTest {
+protected:
+    // Outlives the scenes, which the fixture only tears down after the test body.
+    std::vector<std::string> order_;
+    void SetUp() override {
+        fwtest::DirectorTest::SetUp();
+        LifeProbe::firstFrame = director().getTotalFrames();
+    }
+};
+
+struct Counted : Node {
+    static int alive;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+};
+int Counted::alive = 0;
+
+TEST_F(DirectorSceneTest, frameRunsInputThenTimersThenActionsThenSceneChange) {
+    auto& order = order_;
+    Scene* first = sceneWith(LifeProbe::create("first", &order));
+    director().runWithScene(first);
+    run(1);
+    order.clear();
+    int input = director().addFrameStartCallback([&](float) { order.push_back("input"); });
+    Node* holder = Node::create();
+    first->addChild(holder);
+    holder->schedule(
+        [&](float) {
+            order.push_back("timer");
+            director().replaceScene(sceneWith(LifeProbe::create("second", &order)));
+            EXPECT_EQ(director().getRunningScene(), first) << "replacement waits for the scene-change point";
+        },
+        "swap", 0.0f, 0);
+    uint64_t frame = director().getTotalFrames() + 1;
+    run(1);
+    std::string f = std::to_string(frame);
+    std::vector<std::string> expected = {"input",          "timer",          "first:exit@" + f, "first:cleanup@" + f,
+                                         "second:enter@" + f, "second:ready@" + f};
+    EXPECT_EQ(order, expected);
+    EXPECT_NE(director().getRunningScene(), first);
+    director().removeFrameStartCallback(input);
+}
+
+TEST_F(DirectorSceneTest, pauseStopsTimersAndActionsButNotDrawing) {
+    fwtest::RecordingRenderer renderer;
+    director().setRenderer(&renderer);
+    Scene* scene = Scene::create();
+    director().runWithScene(scene);
+    run(1);
+    int ticks = 0;
+    scene->schedule([&](float) { ++ticks; }, "tick");
+    director().pause();
+    run(5);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(renderer.frames, 6);
+    director().resume();
+    run(2);
+    EXPECT_EQ(ticks, 2);
+
+    director().stopAnimation();
+    run(3);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(renderer.frames, 8) << "stopped animation draws nothing";
+    director().startAnimation();
+    run(1);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(DirectorSceneTest, negativeOrBrokenFrameTimesAreLoggedAndCountAsZero) {
+    Scene* scene = Scene::create();
+    director().runWithScene(scene);
+    run(1);
+    double elapsed = 0;
+    scene->schedule([&](float dt) { elapsed += dt; }, "clock");
+    fw::LogCapture logs;
+    director().step(-0.5f);
+    director().step(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(logs.count(), 2);
+    EXPECT_TRUE(logs.contains("bad frame time"));
+    EXPECT_EQ(elapsed, 0.0);
+    director().step(0.25f);
+    EXPECT_FLOAT_EQ(static_cast<float>(elapsed), 0.25f);
+}
+
+TEST_F(DirectorSceneTest, autoreleasedObjectsNobodyKeptGoAtTheEndOfTheFrame) {
+    Counted::alive = 0;
+    Scene* scene = Scene::create();
+    director().runWithScene(scene);
+    scene->addChild(fw::createAutoreleased<Counted>());
+    fw::createAutoreleased<Counted>();
+    EXPECT_EQ(Counted::alive, 2);
+    run(1);
+    EXPECT_EQ(Counted::alive, 1);
+    director().end();
+    EXPECT_EQ(Counted::alive, 0) << "ending releases the running scene";
+    EXPECT_TRUE(director().isEnded());
+}
+
+TEST_F(DirectorSceneTest, fadeShowsOldSceneThenNewAndSignalsTheEnd) {
+    fwtest::RecordingRenderer renderer;
+    director().setRenderer(&renderer);
+    auto& order = order_;
+    LifeProbe* oldProbe = LifeProbe::create("old", &order);
+    Scene* oldScene = sceneWith(oldProbe);
+    director().runWithScene(oldScene);
+    run(1);
+    int oldTicks = 0, newTicks = 0;
+    oldProbe->schedule([&](float) { ++oldTicks; }, "tick");
+    LifeProbe* newProbe = LifeProbe::create("new", &order);
+    newProbe->schedule([&](float) { ++newTicks; }, "tick");
+    Scene* newScene = sceneWith(newProbe);
+    RefPtr<fw::TransitionFade> fade = fw::TransitionFade::create(1.0f, newScene, fw::Color3B(255, 255, 255));
+    director().replaceScene(fade.get());
+    order.clear();
+    run(1);  // frame 2: the transition starts
+    EXPECT_EQ(order, (std::vector<std::string>{"new:enter@2"}));
+    EXPECT_EQ(fade->getOutgoingScene(), oldScene);
+
+    struct Sample {
+        int frameAfterStart;
+        bool incomingShown;
+        int coverOpacity;
+    };
+    std::vector<Sample> expected = {{15, false, 128}, {29, false, 247}, {30, true, 255}, {45, true, 128}, {59, true, 8}};
+    int done = 0;
+    for (const Sample& s : expected) {
+        run(s.frameAfterStart - done);
+        done = s.frameAfterStart;
+        EXPECT_EQ(fade->isShowingIncoming(), s.incomingShown) << "frame " << s.frameAfterStart;
+        EXPECT_NEAR(fade->getCover()->getOpacity(), s.coverOpacity, 1) << "frame " << s.frameAfterStart;
+        // The cover is drawn last, over the shown scene, in the fade colour.
+        ASSERT_FALSE(renderer.quads.empty());
+        EXPECT_EQ(renderer.quads.back().color.r, 255);
+        EXPECT_EQ(renderer.quads.back().color.a, fade->getCover()->getOpacity());
+    }
+    EXPECT_EQ(director().getRunningScene(), fade.get());
+    EXPECT_EQ(order, (std::vector<std::string>{"new:enter@2"})) << "nothing else before the end";
+    run(1);  // 60 frames of 1/60 s after the start: done
+    EXPECT_EQ(director().getRunningScene(), newScene);
+    EXPECT_EQ(order, (std::vector<std::string>{"new:enter@2", "old:exit@62", "old:cleanup@62", "new:ready@62"}));
+    // Both scenes ran their timers during the fade; the old one stops with its cleanup.
+    // The old scene also ticked in the frame the fade started, before the scene change.
+    EXPECT_EQ(oldTicks, 61);
+    EXPECT_EQ(newTicks, 60);
+    run(5);
+    EXPECT_EQ(oldTicks, 61);
+    EXPECT_EQ(newTicks, 65);
+    EXPECT_EQ(std::count(order.begin(), order.end(), "new:ready@62"), 1);
+}
+
+TEST_F(DirectorSceneTest, replacingDuringAFadeExitsBothOfItsScenes) {
+    auto& order = order_;
+    director().runWithScene(sceneWith(LifeProbe::create("a", &order)));
+    run(1);
+    director().replaceScene(fw::TransitionFade::create(1.0f, sceneWith(LifeProbe::create("b", &order))));
+    run(10);
+    order.clear();
+    director().replaceScene(sceneWith(LifeProbe::create("c", &order)));
+    run(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a:exit@12", "a:cleanup@12", "b:exit@12", "b:cleanup@12",
+                                                "c:enter@12", "c:ready@12"}));
+    run(100);
+    EXPECT_STREQ(director().getRunningScene()->getChildren()[0]->getName().c_str(), "c");
+}
+
+TEST_F(DirectorSceneTest, metricsAndBadSettingsAreLogged) {
+    director().setDesignSize(fw::Size(640, 960));
+    EXPECT_EQ(director().getWinSize(), fw::Size(640, 960));
+    fw::LogCapture logs;
+    director().setDesignSize(fw::Size(0, 10));
+    director().setAnimationInterval(-1);
+    director().replaceScene(nullptr);
+    EXPECT_EQ(logs.count(), 3);
+    EXPECT_EQ(director().getWinSize(), fw::Size(640, 960));
+    EXPECT_DOUBLE_EQ(director().getAnimationInterval(), 1.0 / 60.0);
+}
+
+}  // namespace

@@ -1,6 +1,10 @@
 #include "Localizable.h"
 
 #include "core/Log.h"
+#include "platform/Application.h"
+#include "platform/FileUtils.h"
+
+#include <vector>
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
@@ -49,3 +53,41 @@ void ReadConfigData(const std::string& data, std::map<std::string, std::string>&
         start = end + 1;
     }
 }
+
+bool ReadConfig(const std::string& fileName, std::map<std::string, std::string>& table) {
+    table.clear();
+    std::string path = "localstrings/" + fileName;
+    fw::log("ReadConfig  The full path file name is %s .", path.c_str());
+    fw::FileUtils* files = fw::FileUtils::getInstance();
+    std::string fullPath = files->fullPathForFilename(path);
+    if (fullPath.empty()) return false;
+    std::vector<unsigned char> data = files->getFileData(fullPath);
+    if (data.empty() && !files->isFileExist(fullPath)) return false;
+    ReadConfigData(std::string(data.begin(), data.end()), table);
+    return true;
+}
+
+namespace {
+Localizable* g_localizable = nullptr;
+}
+
+Localizable* Localizable::shareLocalizable() {
+    if (g_localizable == nullptr) g_localizable = new Localizable();
+    return g_localizable;
+}
+
+Localizable::Localizable() {
+    fw::log("localizable");
+    ReadConfig(fileNameForLanguage(fw::Application::getCurrentLanguageCode()), table_);
+}
+
+// Deleting the singleton lets the next shareLocalizable() build a fresh one.
+Localizable::~Localizable() {
+    if (g_localizable == this) g_localizable = nullptr;
+}
+
+std::string Localizable::fileNameForLanguage(int languageCode) {
+    return languageCode == 4 ? "LocalizableDe.strings" : "LocalizableEn";
+}
+
+void Localizable::getLocalString(std::string& out, const char* key) { out = table_[key != nullptr ? key : ""]; }

@@ -1,9 +1,18 @@
 #include "Localizable.h"
 
+#include "core/Log.h"
+#include "platform/FileUtils.h"
+#include "platform/Language.h"
+
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 TEST(LocalizableTest, linesSplitIntoTrimmedKeyAndValue) {
     struct Case {
@@ -66,4 +75,44 @@ TEST(LocalizableTest, tableTakesEveryGoodLineAndTheLastOfARepeatedKey) {
     ReadConfigData("# header\ntitle = Tidepool\n\nbroken line\ncount=3\ntitle=Again\r\nlast=no newline", table);
     std::map<std::string, std::string> expected{{"title", "Again\r"}, {"count", "3"}, {"last", "no newline"}};
     EXPECT_EQ(table, expected);
+}
+
+TEST(LocalizableTest, fileIsReadFromTheStringsFolderAndTheLanguageChoosesIt) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("localizable-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "localstrings");
+    std::ofstream(folder / "localstrings" / "LocalizableEn") << "greeting = Hello\nfarewell=Bye\n";
+    std::ofstream(folder / "localstrings" / "LocalizableDe.strings") << "greeting = Hallo\n";
+    const std::vector<std::string> savedPaths = fw::FileUtils::getInstance()->getSearchPaths();
+    fw::FileUtils::getInstance()->setSearchPaths({folder.string()});
+
+    std::map<std::string, std::string> table{{"stale", "x"}};
+    fw::LogCapture capture;
+    EXPECT_TRUE(ReadConfig("LocalizableEn", table));
+    EXPECT_TRUE(capture.contains("ReadConfig  The full path file name is localstrings/LocalizableEn ."));
+    EXPECT_EQ(table, (std::map<std::string, std::string>{{"greeting", "Hello"}, {"farewell", "Bye"}}));
+    EXPECT_FALSE(ReadConfig("LocalizableFr", table));
+    EXPECT_TRUE(table.empty());
+
+    EXPECT_EQ(Localizable::fileNameForLanguage(4), "LocalizableDe.strings");
+    for (int code : {0, 1, 3, 5, 10}) EXPECT_EQ(Localizable::fileNameForLanguage(code), "LocalizableEn") << code;
+
+    struct Case {
+        const char* language;
+        const char* greeting;
+    };
+    for (const Case& c : {Case{"de", "Hallo"}, Case{"fr", "Hello"}, Case{"en", "Hello"}}) {
+        fw::setLanguageOverride(c.language);
+        Localizable* table = Localizable::shareLocalizable();
+        std::string out = "unchanged";
+        table->getLocalString(out, "greeting");
+        EXPECT_EQ(out, c.greeting) << c.language;
+        table->getLocalString(out, "missing");
+        EXPECT_EQ(out, "");
+        // The singleton stays until deleted; deleting it lets the next one read the language afresh.
+        EXPECT_EQ(Localizable::shareLocalizable(), table);
+        delete table;
+    }
+    fw::setLanguageOverride("");
+    fw::FileUtils::getInstance()->setSearchPaths(savedPaths);
+    std::filesystem::remove_all(folder);
 }

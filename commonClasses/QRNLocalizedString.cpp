@@ -1,0 +1,75 @@
+#include "QRNLocalizedString.h"
+
+#include "core/Log.h"
+#include "platform/Application.h"
+#include "platform/Plist.h"
+
+#include <map>
+#include <set>
+
+namespace {
+
+const int kLanguageGerman = 4;
+const int kLanguagePortuguese = 10;
+
+struct Table {
+    std::map<std::string, std::string> texts;
+    std::set<std::string> reportedMissing;
+};
+
+// Tables by file name. The screens ask for texts every frame, so a table is read once; a file that
+// could not be read stays an empty table (logged once) rather than being retried each frame.
+std::map<std::string, Table>& tables() {
+    static std::map<std::string, Table> loaded;
+    return loaded;
+}
+
+Table& tableFor(const char* file) {
+    auto found = tables().find(file);
+    if (found != tables().end()) return found->second;
+    Table& table = tables()[file];
+    fw::Value root = fw::readPlistFile(file);
+    if (!root.isMap()) {
+        fw::log("localised strings: %s could not be read, its texts are empty", file);
+        return table;
+    }
+    for (const auto& entry : root.asValueMap()) {
+        if (entry.second.isString()) {
+            table.texts[entry.first] = QRNLocalizedString::replaceLineBreaks(entry.second.asString());
+        } else {
+            fw::log("localised strings: %s: the value of %s is not a text", file, entry.first.c_str());
+        }
+    }
+    return table;
+}
+
+}  // namespace
+
+const char* QRNLocalizedString::tableFileForLanguage(int languageCode) {
+    if (languageCode == kLanguageGerman) return "localstrings/de.plist";
+    if (languageCode == kLanguagePortuguese) return "localstrings/pt.plist";
+    return "localstrings/en.plist";
+}
+
+std::string QRNLocalizedString::replaceLineBreaks(std::string text) {
+    // One pass from the start is the same as searching again after each replacement: the line break
+    // put in never forms a new pair, and a second backslash before the n is kept as it is.
+    size_t at = 0;
+    while ((at = text.find("\\n", at)) != std::string::npos) {
+        text.replace(at, 2, "\n");
+        ++at;
+    }
+    return text;
+}
+
+std::string QRNLocalizedString::getStringByKey(const char* key) {
+    if (key == nullptr) return std::string();
+    const char* file = tableFileForLanguage(fw::Application::getCurrentLanguageCode());
+    Table& table = tableFor(file);
+    auto found = table.texts.find(key);
+    if (found != table.texts.end()) return found->second;
+    if (table.reportedMissing.insert(key).second) fw::log("localised strings: %s has no text for %s", file, key);
+    return std::string();
+}
+
+void QRNLocalizedString::purgeCachedTables() { tables().clear(); }

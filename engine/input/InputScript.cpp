@@ -1,0 +1,171 @@
+#include "input/InputScript.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "input/InputQueue.h"
+
+namespace fw {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool toLong(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool toFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// The rest of `line` after the first `count` words, trimmed.
+std::string restAfterWords(const std::string& line, int count) {
+    size_t i = 0;
+    for (int k = 0; k < count; ++k) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    }
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    size_t end = line.size();
+    while (end > i && std::isspace(static_cast<unsigned char>(line[end - 1]))) --end;
+    return line.substr(i, end - i);
+}
+
+}  // namespace
+
+bool InputScript::parse(const std::string& text, const std::string& name, InputScript& out, std::string& error) {
+    out = InputScript();
+    std::vector<ScriptAction> actions;
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    long lastFrame = 0;
+    bool touchDown = false;
+    auto fail = [&](const std::string& what) {
+        error = name + ":" + std::to_string(lineNumber) + ": " + what + " (line: \"" + line + "\")";
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        if (w[0] != "at") return fail("a line must start with \"at FRAME\"");
+        ScriptAction a;
+        a.line = lineNumber;
+        if (w.size() < 3) return fail("expected \"at FRAME ACTION ...\"");
+        if (!toLong(w[1], a.frame) || a.frame < 0) return fail("frame \"" + w[1] + "\" is not a whole number >= 0");
+        if (a.frame < lastFrame)
+            return fail("frame " + w[1] + " comes before frame " + std::to_string(lastFrame) + " of an earlier line");
+        const std::string& verb = w[2];
+        size_t expectedWords = 0;
+        if (verb == "down" || verb == "move" || verb == "up") {
+            a.kind = verb == "down" ? ScriptAction::Kind::Down
+                     : verb == "move" ? ScriptAction::Kind::Move
+                                      : ScriptAction::Kind::Up;
+            if (w.size() < 5) return fail(verb + " needs two coordinates: \"" + verb + " X Y\" in window pixels");
+            float x, y;
+            if (!toFloat(w[3], x) || !toFloat(w[4], y)) return fail("coordinates must be numbers");
+            if (x < 0 || y < 0) return fail("coordinates must not be negative");
+            a.viewPoint = Vec2(x, y);
+            if (a.kind == ScriptAction::Kind::Down && touchDown) return fail("down while the touch is already down");
+            if (a.kind != ScriptAction::Kind::Down && !touchDown) return fail(verb + " without a touch down before it");
+            touchDown = a.kind != ScriptAction::Kind::Up;
+            expectedWords = 5;
+        } else if (verb == "key" || verb == "remote") {
+            if (w.size() < 5 || (w[3] != "down" && w[3] != "up"))
+                return fail("expected \"" + verb + " down N\" or \"" + verb + " up N\"");
+            long code;
+            if (!toLong(w[4], code) || code < 0 || code > 1000) return fail("\"" + w[4] + "\" is not a key number 0-1000");
+            bool down = w[3] == "down";
+            if (verb == "key") {
+                a.kind = down ? ScriptAction::Kind::KeyDown : ScriptAction::Kind::KeyUp;
+            } else {
+                a.kind = down ? ScriptAction::Kind::RemoteDown : ScriptAction::Kind::RemoteUp;
+            }
+            a.code = static_cast<int>(code);
+            expectedWords = 5;
+        } else if (verb == "back" || verb == "menu" || verb == "backspace") {
+            a.kind = verb == "back" ? ScriptAction::Kind::Back
+                     : verb == "menu" ? ScriptAction::Kind::Menu
+                                      : ScriptAction::Kind::Backspace;
+            expectedWords = 3;
+        } else if (verb == "text" || verb == "screenshot") {
+            a.kind = verb == "text" ? ScriptAction::Kind::Text : ScriptAction::Kind::Screenshot;
+            a.text = restAfterWords(line, 3);
+            if (a.text.empty()) return fail(verb == "text" ? "text needs something to type" : "screenshot needs a file path");
+            expectedWords = w.size();
+        } else {
+            return fail("unknown action \"" + verb +
+                        "\" (expected down, move, up, key, remote, back, menu, text, backspace or screenshot)");
+        }
+        if (w.size() > expectedWords) return fail("unexpected \"" + w[expectedWords] + "\" at the end of the line");
+        lastFrame = a.frame;
+        actions.push_back(std::move(a));
+    }
+    out.actions_ = std::move(actions);
+    error.clear();
+    return true;
+}
+
+bool InputScript::load(const std::string& path, InputScript& out, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        out = InputScript();
+        error = path + ": cannot open the script file";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse(text.str(), path, out, error);
+}
+
+std::vector<std::string> InputScript::play(long frame) {
+    std::vector<std::string> shots;
+    auto* queue = InputQueue::getInstance();
+    using K = ScriptAction::Kind;
+    using E = InputEvent::Kind;
+    while (next_ < actions_.size() && actions_[next_].frame <= frame) {
+        const ScriptAction& a = actions_[next_++];
+        switch (a.kind) {
+            case K::Down: queue->pushTouch(E::TouchBegan, 0, a.viewPoint); break;
+            case K::Move: queue->pushTouch(E::TouchMoved, 0, a.viewPoint); break;
+            case K::Up: queue->pushTouch(E::TouchEnded, 0, a.viewPoint); break;
+            case K::KeyDown: queue->pushKey(E::KeyDown, a.code); break;
+            case K::KeyUp: queue->pushKey(E::KeyUp, a.code); break;
+            case K::RemoteDown: queue->pushRemoteKey(a.code, true); break;
+            case K::RemoteUp: queue->pushRemoteKey(a.code, false); break;
+            case K::Back: queue->pushKey(E::Back); break;
+            case K::Menu: queue->pushKey(E::Menu); break;
+            case K::Text: queue->pushText(a.text); break;
+            case K::Backspace: queue->pushKey(E::Backspace); break;
+            case K::Screenshot: shots.push_back(a.text); break;
+        }
+    }
+    return shots;
+}
+
+}  // namespace fw

@@ -1,0 +1,52 @@
+// A replayable input script (`tidepool --script FILE`): one timed action per line, e.g.
+//   at 120 down 270 480     touch 0 goes down at window pixel (270, 480), origin top-left
+//   at 125 move 300 480     … moves
+//   at 130 up 300 480       … lifts
+//   at 200 key down 3       keypad code 3 down (key up N: up)
+//   at 205 remote down 5    the host's remote key 5 pressed (remote up N: released)
+//   at 210 back             the Back key (menu: the Menu key)
+//   at 220 text Ann         types "Ann" into the attached text field (the rest of the line)
+//   at 225 backspace        one backspace (Back when no field has the keyboard)
+//   at 300 screenshot shots/menu.png   writes frame 300 as PNG once it is drawn
+// Blank lines and lines starting with '#' are ignored. Frame numbers never go down.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Geometry.h"
+
+namespace fw {
+
+struct ScriptAction {
+    enum class Kind { Down, Move, Up, KeyDown, KeyUp, RemoteDown, RemoteUp, Back, Menu, Text, Backspace, Screenshot };
+    Kind kind = Kind::Back;
+    long frame = 0;
+    int line = 0;
+    Vec2 viewPoint;      // touches: window pixels, origin top-left
+    int code = 0;        // key code or remote key
+    std::string text;    // text, or the screenshot path
+};
+
+class InputScript {
+public:
+    // Parses a whole script. On the first bad line returns false and sets `error` to
+    // "NAME:LINE: what is wrong"; `out` is then left empty.
+    static bool parse(const std::string& text, const std::string& name, InputScript& out, std::string& error);
+    // Reads and parses a file; a missing file is an error too.
+    static bool load(const std::string& path, InputScript& out, std::string& error);
+
+    const std::vector<ScriptAction>& actions() const { return actions_; }
+    // The frame of the last action (0 for an empty script).
+    long lastFrame() const { return actions_.empty() ? 0 : actions_.back().frame; }
+
+    // Queues the input actions of `frame` on the InputQueue (touch 0 is the mouse) and returns the
+    // screenshot paths asked for at this frame. Frames must be played in increasing order.
+    std::vector<std::string> play(long frame);
+
+private:
+    std::vector<ScriptAction> actions_;
+    size_t next_ = 0;
+};
+
+}  // namespace fw

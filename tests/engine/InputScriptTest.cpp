@@ -1,0 +1,109 @@
+#include "input/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include "input/InputQueue.h"
+
+using fw::InputScript;
+using fw::ScriptAction;
+
+TEST(InputScriptTest, readsEveryActionWithItsFrameAndLine) {
+    const char* text =
+        "# press the demo button\n"
+        "\n"
+        "at 120 down 270 480\n"
+        "at 125 move 300.5 480\n"
+        "at 130 up 300 480\r\n"
+        "at 200 key down 3\n"
+        "at 201 key up 3\n"
+        "at 205 remote down 5\n"
+        "at 206 remote up 5\n"
+        "at 210 back\n"
+        "at 211 menu\n"
+        "at 220 text Ann Lee  \n"
+        "at 221 backspace\n"
+        "at 300 screenshot shots/menu one.png\n";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::parse(text, "demo.script", script, error)) << error;
+    using K = ScriptAction::Kind;
+    struct Expect {
+        K kind;
+        long frame;
+        int line;
+    } expected[] = {
+        {K::Down, 120, 3},       {K::Move, 125, 4},     {K::Up, 130, 5},     {K::KeyDown, 200, 6},
+        {K::KeyUp, 201, 7},      {K::RemoteDown, 205, 8}, {K::RemoteUp, 206, 9}, {K::Back, 210, 10},
+        {K::Menu, 211, 11},      {K::Text, 220, 12},    {K::Backspace, 221, 13}, {K::Screenshot, 300, 14},
+    };
+    const auto& actions = script.actions();
+    ASSERT_EQ(actions.size(), std::size(expected));
+    for (size_t i = 0; i < actions.size(); ++i) {
+        EXPECT_EQ(actions[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(actions[i].frame, expected[i].frame) << i;
+        EXPECT_EQ(actions[i].line, expected[i].line) << i;
+    }
+    EXPECT_EQ(actions[1].viewPoint, fw::Vec2(300.5f, 480));
+    EXPECT_EQ(actions[3].code, 3);
+    EXPECT_EQ(actions[9].text, "Ann Lee");
+    EXPECT_EQ(actions[11].text, "shots/menu one.png");
+    EXPECT_EQ(script.lastFrame(), 300);
+}
+
+TEST(InputScriptTest, badLineStopsWithItsLineNumberAndReason) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"at 5 back\nat x back\n", "s:2: frame \"x\" is not a whole number"},
+        {"at 5 back\nat 4 back\n", "s:2: frame 4 comes before frame 5"},
+        {"press 3\n", "s:1: a line must start with \"at FRAME\""},
+        {"at 3 jump\n", "s:1: unknown action \"jump\""},
+        {"at 3 down 10\n", "s:1: down needs two coordinates"},
+        {"at 3 down 10 ten\n", "s:1: coordinates must be numbers"},
+        {"at 3 down 10 -1\n", "s:1: coordinates must not be negative"},
+        {"at 3 down 1 1 1\n", "s:1: unexpected \"1\""},
+        {"at 3 move 1 1\n", "s:1: move without a touch down"},
+        {"at 3 down 1 1\nat 4 down 1 1\n", "s:2: down while the touch is already down"},
+        {"at 3 key press 3\n", "s:1: expected \"key down N\""},
+        {"at 3 key down three\n", "s:1: \"three\" is not a key number"},
+        {"at 3 back now\n", "s:1: unexpected \"now\""},
+        {"at 3\n", "s:1: expected \"at FRAME ACTION"},
+        {"at 3 text\n", "s:1: text needs something to type"},
+        {"at 3 text   \n", "s:1: text needs something to type"},
+        {"at 3 screenshot \n", "s:1: screenshot needs a file path"},
+        {"at -1 back\n", "s:1: frame \"-1\" is not a whole number >= 0"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, "s", script, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
+        EXPECT_TRUE(script.actions().empty());
+    }
+}
+
+TEST(InputScriptTest, missingFileIsAnError) {
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(InputScript::load("/nonexistent/dir/x.script", script, error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+TEST(InputScriptTest, playQueuesEachFrameOnceAndReturnsItsScreenshots) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::parse("at 2 down 1 2\nat 2 text A\nat 4 up 1 2\nat 4 screenshot a.png\n"
+                                   "at 4 screenshot b.png\n",
+                                   "s", script, error));
+    auto* queue = fw::InputQueue::getInstance();
+    queue->clear();
+    EXPECT_TRUE(script.play(1).empty());
+    EXPECT_EQ(queue->size(), 0u);
+    EXPECT_TRUE(script.play(2).empty());
+    EXPECT_EQ(queue->size(), 2u);
+    EXPECT_EQ(script.play(4), (std::vector<std::string>{"a.png", "b.png"}));
+    EXPECT_EQ(queue->size(), 3u);
+    EXPECT_TRUE(script.play(5).empty());
+    queue->clear();
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Director.h"
 #include "core/Log.h"
 
 namespace fw {
@@ -88,7 +89,13 @@ void GLView::recompute() {
     publish();
 }
 
-void GLView::publish() const {}
+// Screens read the metrics through the Director (window size = design size, visible area).
+void GLView::publish() const {
+    Director& director = Director::getInstance();
+    director.setDesignSize(designSize_);
+    director.setVisibleOrigin(visibleOrigin_);
+    director.setVisibleSize(visibleSize_);
+}
 
 Vec2 GLView::convertFrameToDesign(const Vec2& pixelTopLeft) const {
     float yUp = frameSize_.height - pixelTopLeft.y;

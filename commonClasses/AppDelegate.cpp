@@ -1,0 +1,45 @@
+#include "AppDelegate.h"
+
+#include "DefinePictureName.h"
+#include "Resources.h"
+#include "SoundManager.h"
+#include "core/Director.h"
+#include "core/Log.h"
+#include "platform/GLView.h"
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::didFinishLaunching() {
+    // The view publishes its design and visible figures to the director itself once the design
+    // resolution is set, so the director needs nothing more to be attached to it.
+    fw::GLView* view = fw::GLView::getInstance();
+    fw::Director& director = fw::Director::getInstance();
+
+    if (!view->hasFrameSize()) {
+        fw::log("launch: the view has no frame size yet; keeping the SD set and a scale of 1");
+    }
+    Resources::chooseForFrameHeight(view->getFrameSize().height);
+    DefinePictureName::setResourcesName();
+    view->setDesignResolutionSize(Resources::resourceSize.width, Resources::resourceSize.height,
+                                  fw::ResolutionPolicy::NoBorder);
+    fw::Size visible = view->getVisibleSize();
+    if (visible.width > 0.0f && visible.height > 0.0f) Resources::fitVisibleSize(visible);
+
+    director.setAnimationInterval(kAnimationIntervalSec);
+    return true;
+}
+
+void AppDelegate::didEnterBackground() {
+    fw::Director& director = fw::Director::getInstance();
+    director.pause();
+    director.stopAnimation();
+    SoundManager::sharedInstance()->pauseBackgroundMusic();
+}
+
+void AppDelegate::willEnterForeground() {
+    fw::Director& director = fw::Director::getInstance();
+    director.resume();
+    director.startAnimation();
+    SoundManager::sharedInstance()->resumeBackgroundMusic();
+}

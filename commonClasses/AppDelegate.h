@@ -1,0 +1,23 @@
+// The game's side of the application life cycle: the launch sequence that fixes the screen metrics
+// and resource set, and what happens when the app goes to the background and comes back.
+#pragma once
+
+#include "platform/Application.h"
+
+class AppDelegate : public fw::Application {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // Chooses the art set from the view's frame height, fills the resource table, fits the design
+    // canvas into the frame (no border), derives the scale factors and starts the frame clock.
+    // Needs the view's frame size to be set. Always returns true.
+    bool didFinishLaunching() override;
+    // Pauses the director and the music and marks the app as in the background.
+    void didEnterBackground() override;
+    // Resumes the director and the music and clears the background mark.
+    void willEnterForeground() override;
+
+    // Seconds per frame the game runs at.
+    static constexpr double kAnimationIntervalSec = 1.0 / 60.0;
+};

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/Log.h"
+#include "platform/EscapeForLog.h"
 
 namespace fw {
 
@@ -49,21 +50,7 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Shows a name from data safely in a log line (control bytes would garble the log).
-std::string printable(const std::string& name) {
-    std::string out;
-    for (char c : name) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7f) {
-            out += c;
-        } else {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02x", u);
-            out += buffer;
-        }
-    }
-    return out;
-}
+std::string printable(const std::string& name) { return escapeForLog(name); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "core/Log.h"
+#include "platform/EscapeForLog.h"
 #include "platform/FileUtils.h"
 
 namespace fw {
@@ -21,22 +22,12 @@ bool isBlankText(const char* text) {
     return true;
 }
 
-// A short, printable excerpt of text for a log line.
+// A short, printable excerpt of text for a log line, without surrounding blanks.
 std::string excerpt(const std::string& raw) {
     size_t first = 0, last = raw.size();
     while (first < last && isBlank(raw[first])) ++first;
     while (last > first && isBlank(raw[last - 1])) --last;
-    std::string text = raw.substr(first, last - first);
-    std::string out;
-    for (char c : text) {
-        if (out.size() >= 40) {
-            out += "...";
-            break;
-        }
-        unsigned char u = static_cast<unsigned char>(c);
-        out += (u >= 0x20 && u < 0x7f) ? c : '?';
-    }
-    return out;
+    return escapeForLog(raw.substr(first, last - first), 40);
 }
 
 class PlistReader {

@@ -1,0 +1,233 @@
+// Kills a writing process at random moments and checks what the next start finds in the store.
+#include "store/UserDefault.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+
+using fw::UserDefault;
+
+namespace {
+
+const std::string kTextKey("text\0key", 8);
+
+std::string textFor(int64_t n) { return std::string("value\0", 6) + std::to_string(n); }
+std::string placeKey(int place) { return "leader" + std::to_string(place) + "p1m1"; }
+
+// The child's whole life: continue the counter from what is stored and, per step, set the counter
+// alone (then report it), two single keys, a list place of six keys as one transaction, and a coin
+// balance with its flag as another. Never returns.
+[[noreturn]] void writeForever(const std::string& folder, int reportFd) {
+    UserDefault::setDataDirectory(folder);
+    UserDefault* store = UserDefault::getInstance();
+    int64_t n = store->getIntegerForKey("counter", 0);
+    for (;;) {
+        ++n;
+        store->setIntegerForKey("counter", n);
+        if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(3);
+        store->setDoubleForKey("half", static_cast<double>(n) * 0.5);
+        store->setStringForKey(kTextKey, textFor(n));
+        {
+            UserDefault::Transaction place;
+            for (int p = 1; p <= 6; ++p) store->setIntegerForKey(placeKey(p), n);
+        }
+        {
+            UserDefault::Transaction coins;
+            store->setIntegerForKey("coins", n * 10);
+            store->setBoolForKey("paid", n % 2 == 1);
+        }
+        if (n % 16 == 0) store->flush();
+    }
+}
+
+// Reads whole reports until `deadline` (or the first one, with `untilFirst`); the first one of the
+// round lands in `first` (when `any` was false), the last in `last`.
+void collectReports(int fd, std::chrono::steady_clock::time_point deadline, int64_t& first, int64_t& last,
+                    bool& any, bool untilFirst = false) {
+    for (;;) {
+        auto now = std::chrono::steady_clock::now();
+        int waitMs = deadline > now
+                         ? static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count())
+                         : 0;
+        pollfd entry{fd, POLLIN, 0};
+        int ready = ::poll(&entry, 1, waitMs);
+        if (ready <= 0) return;
+        int64_t report[64];
+        ssize_t got = ::read(fd, report, sizeof report);
+        if (got <= 0) return;
+        // Reports are 8 bytes and written atomically, so reads end on report boundaries.
+        ASSERT_EQ(got % static_cast<ssize_t>(sizeof(int64_t)), 0);
+        if (!any) first = report[0];
+        last = report[got / static_cast<ssize_t>(sizeof(int64_t)) - 1];
+        any = true;
+        if (untilFirst) return;
+    }
+}
+
+// Which step the stored values came from: none beyond the counter's, none before `completeStep`
+// (a step the child is known to have finished), and each key no further along than the ones the
+// child sets before it.
+void expectConsistent(int64_t counter, int64_t completeStep) {
+    UserDefault* store = UserDefault::getInstance();
+    auto stepOf = [&](bool present, int64_t step) { return present ? step : 0; };
+
+    double half = store->getDoubleForKey("half", -1.0);
+    int64_t halfStep = half < 0 ? 0 : static_cast<int64_t>(half * 2.0);
+    EXPECT_EQ(half < 0 ? -1.0 : static_cast<double>(halfStep) * 0.5, half) << "half holds a step's value";
+
+    std::string text = store->getStringForKey(kTextKey, "");
+    int64_t textStep = 0;
+    if (!text.empty()) {
+        ASSERT_EQ(text.compare(0, 6, std::string("value\0", 6)), 0) << "text is not garbage";
+        textStep = std::stoll(text.substr(6));
+        EXPECT_EQ(text, textFor(textStep));
+    }
+
+    int64_t placeStep = store->getIntegerForKey(placeKey(1), 0);
+    for (int p = 2; p <= 6; ++p) {
+        EXPECT_EQ(store->getIntegerForKey(placeKey(p), 0), placeStep) << "a list place is written as one";
+    }
+    int64_t coins = store->getIntegerForKey("coins", 0);
+    int64_t coinStep = stepOf(store->isKeyPresent("coins"), coins / 10);
+    EXPECT_EQ(coins % 10, 0);
+    if (coinStep > 0) {
+        EXPECT_EQ(store->getBoolForKey("paid", false), coinStep % 2 == 1) << "coins and flag as one";
+    }
+    EXPECT_EQ(store->isKeyPresent("coins"), store->isKeyPresent("paid"));
+
+    for (int64_t step : {halfStep, textStep, placeStep, coinStep}) {
+        EXPECT_TRUE(step >= completeStep && step <= counter)
+            << "step " << step << " with counter " << counter << ", step " << completeStep << " known complete";
+    }
+    EXPECT_GE(halfStep, textStep);
+    EXPECT_GE(textStep, placeStep);
+    EXPECT_GE(placeStep, coinStep);
+}
+
+std::vector<std::string> filesStartingWithDamaged(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("settings.db.damaged-", 0) == 0) found.push_back(entry.path());
+    }
+    return found;
+}
+
+class UserDefaultCrashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefault::setDataDirectory(folder.path());
+        // No connection may cross a fork.
+        UserDefault::getInstance()->close();
+    }
+    void TearDown() override {
+        UserDefault::setDataDirectory(unused.path());
+        UserDefault::getInstance()->close();
+    }
+    test::TempFolder folder;
+    test::TempFolder unused;
+};
+
+}  // namespace
+
+TEST_F(UserDefaultCrashTest, killedWriterNeverLosesACommittedValue) {
+    const unsigned seed = 20261223;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayUs(0, 25000);
+    int64_t known = 0;         // the counter the last check found
+    int64_t completeStep = 0;  // the last step the child is known to have finished
+    int killsAfterProgress = 0;
+
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0) << std::strerror(errno);
+        if (child == 0) {
+            ::close(fds[0]);
+            writeForever(folder.path(), fds[1]);
+        }
+        ::close(fds[1]);
+        // Some rounds kill at once, during start-up; most while writing.
+        int delay = round % 10 == 0 ? 0 : delayUs(random);
+        int64_t first = 0, last = known;
+        bool any = false;
+        collectReports(fds[0], std::chrono::steady_clock::now() + std::chrono::microseconds(delay), first, last, any);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        collectReports(fds[0], std::chrono::steady_clock::now(), first, last, any);
+        ::close(fds[0]);
+        if (any) ++killsAfterProgress;
+
+        int64_t counter = UserDefault::getInstance()->getIntegerForKey("counter", 0);
+        EXPECT_TRUE(counter == last || counter == last + 1)
+            << "stored " << counter << ", last reported " << last;
+        EXPECT_EQ(UserDefault::getInstance()->getDatabasePath(), folder.file("settings.db"));
+        // A report of step n after an earlier report in the same run means step n - 1 was finished
+        // (the first step of a run follows whatever the last run left half done).
+        if (any && last > first && last - 1 > completeStep) completeStep = last - 1;
+        expectConsistent(counter, completeStep);
+        UserDefault::getInstance()->close();
+        known = counter;
+    }
+    EXPECT_GT(killsAfterProgress, 30) << "most kills should land while the writer is busy";
+    EXPECT_TRUE(filesStartingWithDamaged(folder.path()).empty());
+}
+
+TEST_F(UserDefaultCrashTest, transactionKilledMidwayLeavesNoneOfItsKeys) {
+    {
+        UserDefault* store = UserDefault::getInstance();
+        store->setIntegerForKey("coins", 100);
+        store->close();
+    }
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        UserDefault::setDataDirectory(folder.path());
+        UserDefault* store = UserDefault::getInstance();
+        UserDefault::Transaction transaction;
+        store->setIntegerForKey("coins", 999);
+        // Enough data that the cache spills uncommitted pages into the journal before the kill.
+        for (int i = 0; i < 4000; ++i) store->setStringForKey("bulk" + std::to_string(i), std::string(1000, 'b'));
+        store->setBoolForKey("paid", true);
+        int64_t ready = 1;
+        if (::write(fds[1], &ready, sizeof ready) != sizeof ready) ::_exit(3);
+        for (;;) ::pause();
+    }
+    ::close(fds[1]);
+    int64_t first = 0, last = 0;
+    bool any = false;
+    collectReports(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(20), first, last, any, true);
+    ASSERT_TRUE(any) << "the writer never reached the middle of its transaction";
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(fds[0]);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("settings.db-wal")));
+
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("coins"), 100);
+    EXPECT_FALSE(store->isKeyPresent("paid"));
+    EXPECT_FALSE(store->isKeyPresent("bulk0"));
+    EXPECT_FALSE(store->isKeyPresent("bulk3999"));
+    EXPECT_TRUE(filesStartingWithDamaged(folder.path()).empty());
+}

@@ -37,6 +37,26 @@ FiniteTimeAction* FiniteTimeAction::reverse() const {
     return nullptr;
 }
 
+ActionInterval* ActionInterval::clone() const {
+    log("%s::clone: this action cannot be copied", getClassName());
+    return nullptr;
+}
+
+ActionInterval* ActionInterval::reverse() const {
+    log("%s::reverse: this action has no reverse", getClassName());
+    return nullptr;
+}
+
+ActionInstant* ActionInstant::clone() const {
+    log("%s::clone: this action cannot be copied", getClassName());
+    return nullptr;
+}
+
+ActionInstant* ActionInstant::reverse() const {
+    log("%s::reverse: this action has no reverse", getClassName());
+    return nullptr;
+}
+
 void ActionInterval::initWithDuration(float durationSec) {
     if (!(durationSec >= 0.0f) || !std::isfinite(durationSec)) {
         log("%s: bad duration %f; using 0", getClassName(), durationSec);
@@ -68,7 +88,7 @@ void ActionInstant::startWithTarget(Node* target) {
 void ActionInstant::step(float) { update(1.0f); }
 
 void ActionInstant::update(float) {
-    if (done_) return;
+    if (done_ || !target_) return;
     done_ = true;
     execute();
 }

@@ -22,9 +22,10 @@ public:
     virtual void step(float dt);
     // Applies progress `t` in [0, 1].
     virtual void update(float t);
-    // A fresh copy, not started. Actions that cannot be copied return nullptr (logged).
+    // A fresh copy, not started, auto-released. Actions that cannot be copied return nullptr (logged).
     virtual Action* clone() const;
-    // The action that undoes this one, not started; nullptr (logged) where none is defined.
+    // The action that undoes this one, not started, auto-released; nullptr (logged) where none is
+    // defined.
     virtual Action* reverse() const;
     // For scene dumps and log lines.
     virtual const char* getClassName() const { return "Action"; }
@@ -60,6 +61,8 @@ protected:
 // duration). A zero duration is done on its first step, with update(1).
 class ActionInterval : public FiniteTimeAction {
 public:
+    ActionInterval* clone() const override;
+    ActionInterval* reverse() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
@@ -80,6 +83,8 @@ private:
 // An action that happens at one instant: its first step applies update(1) and it is done.
 class ActionInstant : public FiniteTimeAction {
 public:
+    ActionInstant* clone() const override;
+    ActionInstant* reverse() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }

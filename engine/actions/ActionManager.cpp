@@ -34,7 +34,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
             copy ? "running a copy" : "ignored");
         if (!copy) return;
         copy->setTag(action->getTag());
-        copy->autorelease();
         action = copy;
     }
     Entry* entry = find(target);
@@ -103,16 +102,17 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     byTarget_.erase(target);
     entry->dead = true;
     needsCompact_ = true;
-    // Stopping an action can run no callbacks, but walk backwards so erasing keeps indices valid.
+    // Walk backwards so erasing keeps indices valid. The dead entry itself goes at the next
+    // compaction: tearing down a big scene removes many targets at once.
     for (size_t i = entry->slots.size(); i-- > 0;) removeSlot(*entry, i);
-    if (!updating_) compact();
 }
 
 void ActionManager::removeAllActions() {
-    std::vector<Node*> targets;
-    for (Entry* e : entries_)
-        if (!e->dead) targets.push_back(e->target);
-    for (Node* t : targets) removeAllActionsFromTarget(t);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry* e = entries_[i];
+        if (!e->dead) removeAllActionsFromTarget(e->target);
+    }
+    if (!updating_) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -174,6 +174,7 @@ void ActionManager::update(float dt) {
     {
         // Nodes and actions released by callbacks stay valid until every action has stepped.
         CallbackScope scope;
+        compact();
         updating_ = true;
         for (size_t e = 0; e < entries_.size(); ++e) {
             Entry* entry = entries_[e];

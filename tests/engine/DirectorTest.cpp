@@ -97,7 +97,7 @@ TEST_F(DirectorSceneTest, frameRunsInputThenTimersThenActionsThenSceneChange) {
             EXPECT_EQ(director().getRunningScene(), first) << "replacement waits for the scene-change point";
         },
         "swap", 0.0f, 0);
-    uint64_t frame = director().getTotalFrames() + 1;
+    uint64_t frame = director().getTotalFrames() + 1 - LifeProbe::firstFrame;
     run(1);
     std::string f = std::to_string(frame);
     std::vector<std::string> expected = {"input",          "timer",          "first:exit@" + f, "first:cleanup@" + f,

@@ -20,7 +20,8 @@ public:
 
     // The rectangle `sourcePixels` of `texture` (origin top-left, in texture pixels) mapped onto the
     // quad `corners` (world points: bottom-left, bottom-right, top-left, top-right), modulated by
-    // `tint` (rgb) and its alpha. `rotated` marks an atlas frame stored turned 90° clockwise.
+    // `tint` (rgb) and its alpha. `rotated` marks an atlas frame stored turned 90° clockwise;
+    // `sourcePixels` is then the region as it lies in the texture (its width is the frame's height).
     virtual void drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels, bool rotated,
                                   const Vec2 corners[4], const Color4B& tint) = 0;
     // A solid quad (colour layers, empty sprites with a texture rectangle).

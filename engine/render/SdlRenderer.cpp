@@ -1,0 +1,267 @@
+#include "render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "core/Log.h"
+#include "sprites/Texture2D.h"
+
+namespace fw {
+
+namespace {
+const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+
+SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const Size& surfacePixels)
+    : sdl_(sdl), viewport_(Viewport::identity(surfacePixels)) {
+    observerHandle_ = Texture2D::addDestroyObserver([this](uint64_t id) {
+        auto it = uploads_.find(id);
+        if (it != uploads_.end()) {
+            SDL_DestroyTexture(it->second);
+            uploads_.erase(it);
+        }
+        failedUploads_.erase(id);
+    });
+}
+
+SdlRenderer::~SdlRenderer() {
+    Texture2D::removeDestroyObserver(observerHandle_);
+    releaseTextures();
+}
+
+void SdlRenderer::releaseTextures() {
+    for (auto& entry : uploads_) SDL_DestroyTexture(entry.second);
+    uploads_.clear();
+}
+
+void SdlRenderer::setDesignResolution(const Size& design) {
+    setViewport(Viewport::noBorder(viewport_.framePixels, design));
+}
+
+void SdlRenderer::beginFrame(const Color4B& clear) {
+    drawCount_ = 0;
+    clips_.clear();
+    if (!sdl_) return;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(sdl_);
+    // Untextured geometry (solid quads, lines) blends with the draw blend mode.
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::endFrame() {
+    if (!clips_.empty()) {
+        fw::log("SdlRenderer: frame ended with %zu clip rectangle(s) still pushed", clips_.size());
+        clips_.clear();
+        if (sdl_) SDL_RenderSetClipRect(sdl_, nullptr);
+    }
+}
+
+SDL_Texture* SdlRenderer::uploaded(Texture2D* texture) {
+    uint64_t id = texture->getUniqueId();
+    auto it = uploads_.find(id);
+    if (it != uploads_.end()) return it->second;
+    if (failedUploads_.count(id)) return nullptr;
+    const Image& image = texture->getImage();
+    // Uploaded in the renderer's own first format: the software renderer then blends with its
+    // fast same-format blitters instead of converting every pixel of every draw.
+    uint32_t format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.num_texture_formats > 0 &&
+        SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0])) {
+        format = info.texture_formats[0];
+    }
+    std::vector<uint8_t> converted(image.rgba.size());
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4, format,
+                      converted.data(), image.width * 4);
+    SDL_Texture* t = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (t == nullptr || SDL_UpdateTexture(t, nullptr, converted.data(), image.width * 4) != 0) {
+        fw::log("SdlRenderer: cannot upload a %dx%d texture: %s", image.width, image.height, SDL_GetError());
+        if (t) SDL_DestroyTexture(t);
+        failedUploads_[id] = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, texture->isAntiAlias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    uploads_[id] = t;
+    return t;
+}
+
+namespace {
+
+bool nearZero(float v) { return std::fabs(v) < 1e-3f; }
+
+// How a quad whose edges run along the pixel axes shows its texture region: SDL_RenderCopyEx's
+// quarter turns and flips. False when the quad is turned by some other angle or skewed.
+struct AxisAlignedCopy {
+    SDL_FRect destination;  // before the turn, centred where the quad is
+    double angle;           // clockwise on screen, degrees
+    SDL_RendererFlip flip;
+};
+
+bool asAxisAlignedCopy(const Vec2& texTopLeft, const Vec2& texTopRight, const Vec2& texBottomLeft,
+                       AxisAlignedCopy& out) {
+    Vec2 du = texTopRight - texTopLeft;    // where the texture's +u runs on screen
+    Vec2 dv = texBottomLeft - texTopLeft;  // where its +v (downwards in the texture) runs
+    bool uAlongX = nearZero(du.y) && !nearZero(du.x);
+    bool uAlongY = nearZero(du.x) && !nearZero(du.y);
+    bool vAlongX = nearZero(dv.y) && !nearZero(dv.x);
+    bool vAlongY = nearZero(dv.x) && !nearZero(dv.y);
+    int flip = SDL_FLIP_NONE;
+    if (uAlongX && vAlongY) {
+        out.angle = 0;
+        if (du.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if (dv.y < 0) flip |= SDL_FLIP_VERTICAL;
+    } else if (uAlongY && vAlongX) {
+        // A quarter turn clockwise takes +u to screen down and +v to screen left; a flip applied
+        // before the turn covers the other three arrangements.
+        out.angle = 90;
+        if (du.y < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if (dv.x > 0) flip |= SDL_FLIP_VERTICAL;
+    } else {
+        return false;
+    }
+    float w = du.length(), h = dv.length();
+    Vec2 centre = (texTopRight + texBottomLeft) * 0.5f;
+    out.destination = SDL_FRect{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    out.flip = static_cast<SDL_RendererFlip>(flip);
+    return true;
+}
+
+}  // namespace
+
+void SdlRenderer::drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels, bool rotated,
+                                   const Vec2 corners[4], const Color4B& tint) {
+    if (!sdl_ || texture == nullptr || tint.a == 0) return;
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    SDL_Texture* t = uploaded(texture);
+    if (t == nullptr) return;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = viewport_.toPixels(corners[i]);
+    // Which corner shows the region's top-left, top-right and bottom-left texel. A rotated frame
+    // lies in the texture turned a quarter clockwise: its left edge runs along the region's top.
+    const Vec2& texTopLeft = rotated ? p[0] : p[2];
+    const Vec2& texTopRight = rotated ? p[2] : p[3];
+    const Vec2& texBottomLeft = rotated ? p[1] : p[0];
+
+    // Quads along the pixel axes (nearly all of them) are copied: exact, and the software
+    // renderer's fast path.
+    AxisAlignedCopy copy;
+    if (asAxisAlignedCopy(texTopLeft, texTopRight, texBottomLeft, copy)) {
+        SDL_Rect source{int(std::lround(sourcePixels.getMinX())), int(std::lround(sourcePixels.getMinY())),
+                        int(std::lround(sourcePixels.size.width)), int(std::lround(sourcePixels.size.height))};
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        SDL_RenderCopyExF(sdl_, t, &source, &copy.destination, copy.angle, nullptr, copy.flip);
+        ++drawCount_;
+        return;
+    }
+
+    float tw = float(texture->getPixelsWide());
+    float th = float(texture->getPixelsHigh());
+    float u0 = sourcePixels.getMinX() / tw, u1 = sourcePixels.getMaxX() / tw;
+    float v0 = sourcePixels.getMinY() / th, v1 = sourcePixels.getMaxY() / th;  // v0 is the top edge
+    // Texture coordinates of bottom-left, bottom-right, top-left, top-right.
+    SDL_FPoint uv[4];
+    if (rotated) {
+        uv[0] = {u0, v0};
+        uv[1] = {u0, v1};
+        uv[2] = {u1, v0};
+        uv[3] = {u1, v1};
+    } else {
+        uv[0] = {u0, v1};
+        uv[1] = {u1, v1};
+        uv[2] = {u0, v0};
+        uv[3] = {u1, v0};
+    }
+    SDL_Vertex v[4];
+    SDL_Color color = toSdl(tint);
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {p[i].x, p[i].y};
+        v[i].color = color;
+        v[i].tex_coord = uv[i];
+    }
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderGeometry(sdl_, t, v, 4, kQuadIndices, 6);
+    ++drawCount_;
+}
+
+void SdlRenderer::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {
+    if (!sdl_ || color.a == 0) return;
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = viewport_.toPixels(corners[i]);
+        v[i].position = {p.x, p.y};
+        v[i].color = toSdl(color);
+        v[i].tex_coord = {0, 0};
+    }
+    SDL_RenderGeometry(sdl_, nullptr, v, 4, kQuadIndices, 6);
+    ++drawCount_;
+}
+
+void SdlRenderer::drawLine(const Vec2& from, const Vec2& to, float widthPoints, const Color4B& color) {
+    if (!sdl_ || color.a == 0) return;
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    Vec2 a = viewport_.toPixels(from);
+    Vec2 b = viewport_.toPixels(to);
+    Vec2 d = b - a;
+    float length = d.length();
+    if (length <= 0.0f) return;
+    // At least one pixel wide so thin lines never vanish when the canvas is scaled down.
+    float half = std::max(widthPoints * viewport_.scale, 1.0f) * 0.5f;
+    Vec2 n = Vec2(-d.y, d.x) * (half / length);
+    Vec2 quad[4] = {a - n, b - n, a + n, b + n};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {quad[i].x, quad[i].y};
+        v[i].color = toSdl(color);
+        v[i].tex_coord = {0, 0};
+    }
+    SDL_RenderGeometry(sdl_, nullptr, v, 4, kQuadIndices, 6);
+    ++drawCount_;
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    Vec2 topLeft = viewport_.toPixels(Vec2(worldRect.getMinX(), worldRect.getMaxY()));
+    Vec2 bottomRight = viewport_.toPixels(Vec2(worldRect.getMaxX(), worldRect.getMinY()));
+    int x0 = int(std::lround(topLeft.x)), y0 = int(std::lround(topLeft.y));
+    int x1 = int(std::lround(bottomRight.x)), y1 = int(std::lround(bottomRight.y));
+    if (!clips_.empty()) {
+        const PixelClip& outer = clips_.back();
+        x0 = std::max(x0, outer.x);
+        y0 = std::max(y0, outer.y);
+        x1 = std::min(x1, outer.x + outer.w);
+        y1 = std::min(y1, outer.y + outer.h);
+    }
+    clips_.push_back(PixelClip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) {
+        fw::log("SdlRenderer: popClip without a matching pushClip ignored");
+        return;
+    }
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (!sdl_) return;
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    const PixelClip& c = clips_.back();
+    // An empty clip is handled by skipping the draws; SDL is only given non-empty rectangles.
+    if (c.w <= 0 || c.h <= 0) return;
+    SDL_Rect r{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(sdl_, &r);
+}
+
+}  // namespace fw

@@ -1,0 +1,189 @@
+#include "sprites/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <zlib.h>
+
+#include <cstring>
+
+namespace fw {
+
+namespace {
+
+uint32_t readBigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+uint16_t readBigEndian16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint32_t readLittleEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+constexpr size_t kCczHeaderSize = 16;
+constexpr size_t kPvrHeaderSize = 52;  // both the v2 and the v3 header
+constexpr uint32_t kPvr2Tag = 0x21525650;      // "PVR!"
+constexpr uint32_t kPvr3Version = 0x03525650;  // "PVR\3"
+constexpr uint32_t kPvr2FormatRgba8888 = 0x12;
+constexpr uint32_t kPvr3FlagPremultiplied = 0x02;
+// Largest body a CCZ header may announce: a full-size RGBA picture plus room for metadata.
+constexpr uint32_t kMaxCczBody = uint32_t(kMaxImageSide) * kMaxImageSide * 4 + (1u << 20);
+
+bool checkedSize(uint32_t width, uint32_t height, std::string& error) {
+    if (width == 0 || height == 0 || width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide)) {
+        error = "picture size " + std::to_string(width) + "x" + std::to_string(height) + " out of range";
+        return false;
+    }
+    return true;
+}
+
+bool copyPixels(const uint8_t* body, size_t available, uint32_t width, uint32_t height, Image& out,
+                std::string& error) {
+    size_t needed = size_t(width) * height * 4;
+    if (available < needed) {
+        error = "pixel data truncated (" + std::to_string(available) + " of " + std::to_string(needed) + " bytes)";
+        return false;
+    }
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.rgba.assign(body, body + needed);
+    return true;
+}
+
+void unpremultiply(Image& image) {
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        uint8_t a = image.rgba[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c) {
+            unsigned v = (image.rgba[i + c] * 255u + a / 2) / a;
+            image.rgba[i + c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+        }
+    }
+}
+
+bool decodePvr2(const uint8_t* data, size_t size, Image& out, std::string& error) {
+    uint32_t headerLength = readLittleEndian32(data);
+    uint32_t height = readLittleEndian32(data + 4);
+    uint32_t width = readLittleEndian32(data + 8);
+    uint32_t flags = readLittleEndian32(data + 16);
+    uint32_t bitsPerPixel = readLittleEndian32(data + 24);
+    if (headerLength < kPvrHeaderSize || headerLength > size) {
+        error = "PVR v2 header length " + std::to_string(headerLength) + " invalid";
+        return false;
+    }
+    if ((flags & 0xff) != kPvr2FormatRgba8888 || bitsPerPixel != 32) {
+        error = "PVR v2 pixel format " + std::to_string(flags & 0xff) + " unsupported (RGBA8888 only)";
+        return false;
+    }
+    if (!checkedSize(width, height, error)) return false;
+    return copyPixels(data + headerLength, size - headerLength, width, height, out, error);
+}
+
+bool decodePvr3(const uint8_t* data, size_t size, Image& out, std::string& error) {
+    uint32_t flags = readLittleEndian32(data + 4);
+    const uint8_t* format = data + 8;  // channel names r,g,b,a then their bit counts
+    uint32_t height = readLittleEndian32(data + 24);
+    uint32_t width = readLittleEndian32(data + 28);
+    uint32_t metadataSize = readLittleEndian32(data + 48);
+    if (std::memcmp(format, "rgba\x08\x08\x08\x08", 8) != 0) {
+        error = "PVR v3 pixel format unsupported (RGBA8888 only)";
+        return false;
+    }
+    if (!checkedSize(width, height, error)) return false;
+    if (metadataSize > size - kPvrHeaderSize) {
+        error = "PVR v3 metadata size " + std::to_string(metadataSize) + " runs past the end";
+        return false;
+    }
+    size_t offset = kPvrHeaderSize + metadataSize;
+    if (!copyPixels(data + offset, size - offset, width, height, out, error)) return false;
+    if (flags & kPvr3FlagPremultiplied) unpremultiply(out);
+    return true;
+}
+
+}  // namespace
+
+bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error) {
+    if (data == nullptr || size == 0) {
+        error = "no data";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (loaded == nullptr) {
+        error = IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok = checkedSize(static_cast<uint32_t>(rgba->w), static_cast<uint32_t>(rgba->h), error);
+    if (ok) {
+        out.width = rgba->w;
+        out.height = rgba->h;
+        out.rgba.resize(size_t(out.width) * out.height * 4);
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < out.height; ++y) {
+            std::memcpy(out.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
+                        size_t(out.width) * 4);
+        }
+        SDL_UnlockSurface(rgba);
+    }
+    SDL_FreeSurface(rgba);
+    return ok;
+}
+
+bool decodePvr(const uint8_t* data, size_t size, Image& out, std::string& error) {
+    if (data == nullptr || size < kPvrHeaderSize) {
+        error = "PVR body shorter than its header";
+        return false;
+    }
+    if (readLittleEndian32(data) == kPvr3Version) return decodePvr3(data, size, out, error);
+    if (readLittleEndian32(data + 44) == kPvr2Tag) return decodePvr2(data, size, out, error);
+    error = "not a PVR v2 or v3 body";
+    return false;
+}
+
+bool decodePvrCcz(const uint8_t* data, size_t size, Image& out, std::string& error) {
+    if (data == nullptr || size < 4) {
+        error = "file too short";
+        return false;
+    }
+    if (std::memcmp(data, "CCZ!", 4) != 0) {
+        if (std::memcmp(data, "CCZp", 4) == 0) {
+            error = "encrypted CCZ files are not supported";
+            return false;
+        }
+        return decodePvr(data, size, out, error);
+    }
+    if (size < kCczHeaderSize) {
+        error = "CCZ header truncated";
+        return false;
+    }
+    uint16_t compression = readBigEndian16(data + 4);
+    uint16_t version = readBigEndian16(data + 6);
+    uint32_t length = readBigEndian32(data + 12);
+    if (compression != 0) {
+        error = "CCZ compression " + std::to_string(compression) + " unsupported (zlib only)";
+        return false;
+    }
+    if (version > 2) {
+        error = "CCZ version " + std::to_string(version) + " unsupported";
+        return false;
+    }
+    if (length < kPvrHeaderSize || length > kMaxCczBody) {
+        error = "CCZ body length " + std::to_string(length) + " out of range";
+        return false;
+    }
+    std::vector<uint8_t> body(length);
+    uLongf produced = length;
+    int status = uncompress(body.data(), &produced, data + kCczHeaderSize, static_cast<uLong>(size - kCczHeaderSize));
+    if (status != Z_OK) {
+        error = std::string("zlib stream damaged (") + (status == Z_BUF_ERROR ? "longer than announced or truncated"
+                                                                               : zError(status)) + ")";
+        return false;
+    }
+    return decodePvr(body.data(), produced, out, error);
+}
+
+}  // namespace fw

@@ -1,0 +1,66 @@
+#include "sprites/Texture2D.h"
+
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "core/Log.h"
+
+namespace fw {
+
+namespace {
+std::map<int, Texture2D::DestroyObserver>& observers() {
+    static std::map<int, Texture2D::DestroyObserver> all;
+    return all;
+}
+uint64_t nextUniqueId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+bool startsWith(const std::vector<unsigned char>& bytes, const char* magic, size_t offset = 0) {
+    size_t n = std::strlen(magic);
+    return bytes.size() >= offset + n && std::memcmp(bytes.data() + offset, magic, n) == 0;
+}
+}  // namespace
+
+Texture2D::Texture2D(Image image) : image_(std::move(image)), uniqueId_(nextUniqueId()) {}
+
+Texture2D::~Texture2D() {
+    // Copy first: an observer may unregister itself while being told.
+    auto current = observers();
+    for (auto& entry : current) entry.second(uniqueId_);
+}
+
+Texture2D* Texture2D::createWithImage(Image image) {
+    if (image.empty() || image.rgba.size() != size_t(image.width) * image.height * 4) {
+        fw::log("Texture2D: cannot make a texture from an empty or inconsistent picture (%dx%d, %zu bytes)",
+                image.width, image.height, image.rgba.size());
+        return nullptr;
+    }
+    auto* texture = new Texture2D(std::move(image));
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithData(const std::vector<unsigned char>& bytes, const std::string& nameForLog) {
+    Image image;
+    std::string error;
+    bool pvr = startsWith(bytes, "CCZ") || startsWith(bytes, "PVR\x03") || startsWith(bytes, "PVR!", 44);
+    bool ok = pvr ? decodePvrCcz(bytes.data(), bytes.size(), image, error)
+                  : decodePng(bytes.data(), bytes.size(), image, error);
+    if (!ok) {
+        fw::log("Texture2D: cannot decode \"%s\": %s", nameForLog.c_str(), error.c_str());
+        return nullptr;
+    }
+    return createWithImage(std::move(image));
+}
+
+int Texture2D::addDestroyObserver(DestroyObserver observer) {
+    static int nextHandle = 0;
+    observers()[++nextHandle] = std::move(observer);
+    return nextHandle;
+}
+
+void Texture2D::removeDestroyObserver(int handle) { observers().erase(handle); }
+
+}  // namespace fw

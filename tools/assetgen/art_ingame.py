@@ -1,0 +1,2 @@
+"""Painters (filled in as the screens are drawn)."""
+PAINTERS = {}

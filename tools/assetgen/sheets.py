@@ -6,35 +6,40 @@ LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
 def contact_sheet(title, frames, max_width=1600):
-    """frames: list of (name, image). Returns a PIL image."""
+    """frames: list of (name, image). Frames flow left to right in rows. Returns a PIL image."""
     font = ImageFont.truetype(LABEL_FONT, 11)
     title_font = ImageFont.truetype(LABEL_FONT, 16)
-    cell_w = max([img.size[0] for _, img in frames] + [90]) + 12
-    cell_w = min(cell_w, max_width)
-    cols = max(1, max_width // cell_w)
-    rows = []
-    for i in range(0, len(frames), cols):
-        row = frames[i:i + cols]
-        h = max(img.size[1] for _, img in row) + 20
-        rows.append((row, h))
-    W = cols * cell_w
-    H = 30 + sum(h for _, h in rows) + 6
+    probe = ImageDraw.Draw(Image.new("RGBA", (1, 1)))
+    cells = []
+    for name, img in frames:
+        scale = min(1.0, (max_width - 12) / float(img.size[0]))
+        shown = img if scale == 1.0 else img.resize((max(1, int(img.size[0] * scale)), max(1, int(img.size[1] * scale))))
+        label = name if len(name) < 34 else name[:32] + "…"
+        w = max(shown.size[0], int(probe.textlength(label, font=font))) + 12
+        cells.append((label, shown, w, shown.size[1] + 22))
+    rows, row, x = [], [], 0
+    for cell in cells:
+        if row and x + cell[2] > max_width:
+            rows.append(row)
+            row, x = [], 0
+        row.append(cell)
+        x += cell[2]
+    if row:
+        rows.append(row)
+    W = max([sum(c[2] for c in r) for r in rows] + [400])
+    H = 30 + sum(max(c[3] for c in r) for r in rows) + 6
     sheet = Image.new("RGBA", (W, H), (19, 49, 92, 255))
     d = ImageDraw.Draw(sheet)
     d.text((6, 6), "%s  (%d frames)" % (title, len(frames)), font=title_font, fill=(255, 255, 255, 255))
     y = 30
-    for row, h in rows:
-        for j, (name, img) in enumerate(row):
-            x = j * cell_w
-            d.rectangle([x + 2, y, x + cell_w - 3, y + h - 3], outline=(60, 110, 160, 255))
-            scale = 1.0
-            if img.size[0] > cell_w - 8:
-                scale = (cell_w - 8) / float(img.size[0])
-            shown = img if scale == 1.0 else img.resize((max(1, int(img.size[0] * scale)),
-                                                        max(1, int(img.size[1] * scale))))
-            sheet.alpha_composite(shown, (x + (cell_w - shown.size[0]) // 2, y + 2))
-            label = name if len(name) < 30 else name[:28] + "…"
+    for r in rows:
+        h = max(c[3] for c in r)
+        x = 0
+        for label, shown, w, _ in r:
+            d.rectangle([x + 2, y, x + w - 3, y + h - 3], outline=(60, 110, 160, 255))
+            sheet.alpha_composite(shown, (x + (w - shown.size[0]) // 2, y + 2))
             tw = d.textlength(label, font=font)
-            d.text((x + (cell_w - tw) / 2, y + h - 16), label, font=font, fill=(255, 243, 196, 255))
+            d.text((x + (w - tw) / 2, y + h - 16), label, font=font, fill=(255, 243, 196, 255))
+            x += w
         y += h
     return sheet

@@ -1,0 +1,250 @@
+#include "text/TTFRasterizer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "core/Log.h"
+#include "text/Utf.h"
+
+namespace fw {
+
+namespace {
+
+constexpr const char* kSansFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSansBoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kCjkFace = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// The game asks for one iOS face; other common names map alike so data written for other
+// platforms still renders.
+const std::map<std::string, std::string>& knownNames() {
+    static const std::map<std::string, std::string> names = {
+        {"STHeitiTC-Medium", kSansFace}, {"STHeitiSC-Medium", kSansFace}, {"Helvetica", kSansFace},
+        {"Arial", kSansFace},            {"DejaVu Sans", kSansFace},      {"Helvetica-Bold", kSansBoldFace},
+        {"Arial-BoldMT", kSansBoldFace}, {"DejaVu Sans Bold", kSansBoldFace},
+    };
+    return names;
+}
+
+bool endsWith(const std::string& s, const char* tail) {
+    size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// Fonts stay open for the whole run: labels are rebuilt often, faces are few.
+TTF_Font* openFont(const std::string& path, int size) {
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static std::set<std::string> reported;
+    auto key = std::make_pair(path, size);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        fw::log("text: SDL_ttf does not start (%s); TrueType labels stay empty", TTF_GetError());
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (!font && reported.insert(path).second) {
+        fw::log("text: cannot open font %s (%s)", path.c_str(), TTF_GetError());
+    }
+    fonts[key] = font;  // a failure is remembered too, so it is not retried every frame
+    return font;
+}
+
+struct Run {
+    TTF_Font* font;
+    std::string text;
+};
+
+struct Faces {
+    TTF_Font* main = nullptr;
+    TTF_Font* fallback = nullptr;
+};
+
+// Splits a line into runs of one face each.
+std::vector<Run> runsOf(const Faces& faces, const std::u32string& line) {
+    std::vector<Run> runs;
+    for (char32_t cp : line) {
+        TTF_Font* font = faces.main;
+        if (cp > 0x7F && faces.fallback && !TTF_GlyphIsProvided32(faces.main, cp) &&
+            TTF_GlyphIsProvided32(faces.fallback, cp)) {
+            font = faces.fallback;
+        }
+        if (runs.empty() || runs.back().font != font) runs.push_back({font, std::string()});
+        appendUtf8(runs.back().text, cp);
+    }
+    return runs;
+}
+
+int widthOf(const Faces& faces, const std::u32string& line) {
+    int total = 0;
+    for (const Run& run : runsOf(faces, line)) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) total += w;
+    }
+    return total;
+}
+
+std::u32string trimmed(const std::u32string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] == U' ') ++b;
+    while (e > b && s[e - 1] == U' ') --e;
+    return s.substr(b, e - b);
+}
+
+// Greedy breaking at spaces; a word wider than the line is broken between characters.
+void wrapParagraph(const Faces& faces, const std::u32string& paragraph, int width, std::vector<std::u32string>& lines) {
+    if (width <= 0) {
+        lines.push_back(paragraph);
+        return;
+    }
+    std::vector<std::u32string> words;  // each word keeps the spaces before it
+    std::u32string current;
+    for (char32_t cp : paragraph) {
+        if (cp != U' ' && !current.empty() && current.back() == U' ' && !trimmed(current).empty()) {
+            words.push_back(current);
+            current.clear();
+        }
+        current.push_back(cp);
+    }
+    if (!current.empty()) words.push_back(current);
+
+    std::u32string line;
+    for (const std::u32string& word : words) {
+        std::u32string candidate = line + word;
+        if (line.empty() || widthOf(faces, trimmed(candidate)) <= width) {
+            line = candidate;
+        } else {
+            lines.push_back(trimmed(line));
+            line = trimmed(word);
+        }
+        // A single word too wide for the line: cut it between characters.
+        while (widthOf(faces, trimmed(line)) > width && trimmed(line).size() > 1) {
+            std::u32string t = trimmed(line);
+            size_t fit = 1;
+            while (fit < t.size() && widthOf(faces, t.substr(0, fit + 1)) <= width) ++fit;
+            lines.push_back(t.substr(0, fit));
+            line = t.substr(fit);
+        }
+    }
+    lines.push_back(trimmed(line));
+}
+
+}  // namespace
+
+std::string ttfFontFileForName(const std::string& fontName) {
+    static std::set<std::string> reported;
+    auto it = knownNames().find(fontName);
+    if (it != knownNames().end()) return it->second;
+    if ((endsWith(fontName, ".ttf") || endsWith(fontName, ".ttc") || endsWith(fontName, ".otf")) &&
+        access(fontName.c_str(), R_OK) == 0) {
+        return fontName;
+    }
+    if (reported.insert(fontName).second) {
+        fw::log("text: no font \"%s\"; using DejaVu Sans", fontName.c_str());
+    }
+    return kSansFace;
+}
+
+std::string ttfFallbackFontFile() { return kCjkFace; }
+
+std::string ttfFontFileForCharacter(const std::string& fontName, float fontSize, char32_t cp) {
+    int size = std::max(1, static_cast<int>(std::lround(fontSize)));
+    std::string mainFile = ttfFontFileForName(fontName);
+    Faces faces;
+    faces.main = openFont(mainFile, size);
+    if (!faces.main) return std::string();
+    faces.fallback = openFont(kCjkFace, size);
+    auto runs = runsOf(faces, std::u32string(1, cp));
+    return !runs.empty() && runs[0].font == faces.fallback ? std::string(kCjkFace) : mainFile;
+}
+
+Image renderTTFText(const TTFTextSpec& spec) {
+    Image image;
+    int size = std::max(1, static_cast<int>(std::lround(spec.fontSize)));
+    Faces faces;
+    faces.main = openFont(ttfFontFileForName(spec.fontName), size);
+    if (!faces.main) return image;
+    faces.fallback = openFont(kCjkFace, size);
+
+    std::vector<std::u32string> lines;
+    std::u32string paragraph;
+    int wrapWidth = static_cast<int>(std::floor(spec.dimensions.width));
+    for (char32_t cp : utf8ToCodePoints(spec.text)) {
+        if (cp == U'\n') {
+            wrapParagraph(faces, paragraph, wrapWidth, lines);
+            paragraph.clear();
+        } else if (cp != U'\r') {
+            paragraph.push_back(cp == U'\t' ? U' ' : cp);
+        }
+    }
+    wrapParagraph(faces, paragraph, wrapWidth, lines);
+
+    bool usesFallback = false;
+    std::vector<std::vector<Run>> lineRuns;
+    std::vector<int> lineWidths;
+    int longest = 0;
+    for (const auto& line : lines) {
+        lineRuns.push_back(runsOf(faces, line));
+        for (const Run& r : lineRuns.back()) usesFallback = usesFallback || r.font == faces.fallback;
+        lineWidths.push_back(widthOf(faces, line));
+        longest = std::max(longest, lineWidths.back());
+    }
+    int lineHeight = TTF_FontLineSkip(faces.main);
+    int ascent = TTF_FontAscent(faces.main);
+    if (usesFallback) {
+        lineHeight = std::max(lineHeight, TTF_FontLineSkip(faces.fallback));
+        ascent = std::max(ascent, TTF_FontAscent(faces.fallback));
+    }
+
+    bool textEmpty = spec.text.empty();
+    int width = spec.dimensions.width > 0 ? static_cast<int>(std::ceil(spec.dimensions.width)) : longest;
+    int height = spec.dimensions.height > 0 ? static_cast<int>(std::ceil(spec.dimensions.height))
+                                            : (textEmpty ? 0 : lineHeight * static_cast<int>(lines.size()));
+    width = std::min(width, kMaxImageSide);
+    height = std::min(height, kMaxImageSide);
+    if (width <= 0 || height <= 0) return image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    for (size_t i = 0; i < image.rgba.size(); i += 4) image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
+
+    float factor = spec.alignment == TextAlignment::Left ? 0.0f : spec.alignment == TextAlignment::Center ? 0.5f : 1.0f;
+    const SDL_Color white = {255, 255, 255, 255};
+    for (size_t l = 0; l < lines.size(); ++l) {
+        int top = static_cast<int>(l) * lineHeight;
+        if (top >= height) break;
+        int pen = static_cast<int>(std::lround(std::max(0, width - lineWidths[l]) * factor));
+        for (const Run& run : lineRuns[l]) {
+            SDL_Surface* rendered = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white);
+            if (!rendered) continue;
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(rendered);
+            if (!rgba) continue;
+            int dy = top + ascent - TTF_FontAscent(run.font);
+            for (int y = 0; y < rgba->h; ++y) {
+                int ty = dy + y;
+                if (ty < 0 || ty >= height) continue;
+                const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+                for (int x = 0; x < rgba->w; ++x) {
+                    int tx = pen + x;
+                    if (tx < 0 || tx >= width) continue;
+                    uint8_t* px = image.at(tx, ty);
+                    px[3] = std::max(px[3], row[x * 4 + 3]);
+                }
+            }
+            pen += rgba->w;
+            SDL_FreeSurface(rgba);
+        }
+    }
+    return image;
+}
+
+}  // namespace fw

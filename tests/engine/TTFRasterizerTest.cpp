@@ -1,0 +1,94 @@
+#include "text/TTFRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Log.h"
+
+using fw::Image;
+using fw::TextAlignment;
+using fw::TTFTextSpec;
+
+namespace {
+
+// The box around the inked pixels of rows [top, bottom); width 0 when nothing is inked.
+fw::Rect inkBox(const Image& image, int top, int bottom) {
+    int minX = image.width, maxX = -1, minY = image.height, maxY = -1;
+    for (int y = std::max(0, top); y < std::min(image.height, bottom); ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.at(x, y)[3] > 128) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        }
+    }
+    if (maxX < 0) return fw::Rect();
+    return fw::Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
+}
+
+TTFTextSpec spec(const std::string& text, float size = 24, fw::Size dims = {}, TextAlignment a = TextAlignment::Left) {
+    TTFTextSpec s;
+    s.text = text;
+    s.fontName = "STHeitiTC-Medium";
+    s.fontSize = size;
+    s.dimensions = dims;
+    s.alignment = a;
+    return s;
+}
+
+}  // namespace
+
+TEST(TTFRasterizerTest, gameFontNameMapsToTheBundledFaceAndUnknownNamesFallBackWithALogLine) {
+    EXPECT_EQ(fw::ttfFontFileForName("STHeitiTC-Medium"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    fw::LogCapture log;
+    EXPECT_EQ(fw::ttfFontFileForName("NoSuchFace-Regular"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    fw::ttfFontFileForName("NoSuchFace-Regular");
+    EXPECT_EQ(log.count(), 1);  // once per name
+    EXPECT_TRUE(log.contains("NoSuchFace-Regular"));
+}
+
+TEST(TTFRasterizerTest, charactersTheMainFaceLacksComeFromTheCjkFace) {
+    std::string main = fw::ttfFontFileForName("STHeitiTC-Medium");
+    EXPECT_EQ(fw::ttfFontFileForCharacter("STHeitiTC-Medium", 24, U'A'), main);
+    EXPECT_EQ(fw::ttfFontFileForCharacter("STHeitiTC-Medium", 24, U'\u00FC'), main);
+    EXPECT_EQ(fw::ttfFontFileForCharacter("STHeitiTC-Medium", 24, U'\u5C0F'), fw::ttfFallbackFontFile());
+    Image cjk = fw::renderTTFText(spec("\xE5\xB0\x8F\xE6\x98\x8E"));  // two CJK characters
+    ASSERT_FALSE(cjk.empty());
+    fw::Rect ink = inkBox(cjk, 0, cjk.height);
+    EXPECT_GT(ink.size.width, 30);   // two full-width characters at 24 points
+    EXPECT_GT(ink.size.height, 15);
+}
+
+TEST(TTFRasterizerTest, wrapsAtSpacesToTheWidthAndAlignsEachLine) {
+    Image one = fw::renderTTFText(spec("Tide"));
+    ASSERT_FALSE(one.empty());
+    int lineHeight = one.height;
+    EXPECT_GT(inkBox(one, 0, one.height).size.width, 20);
+
+    // "Tide pool" in a box narrower than both words: two lines, the box's width.
+    Image wrapped = fw::renderTTFText(spec("Tide pool", 24, {one.width + 4.0f, 0}));
+    EXPECT_EQ(wrapped.width, one.width + 4);
+    EXPECT_EQ(wrapped.height, 2 * lineHeight);
+    EXPECT_GT(inkBox(wrapped, lineHeight, 2 * lineHeight).size.width, 0);
+
+    struct Case {
+        TextAlignment align;
+        float expectedLeft;  // where the short top line's ink starts, as a fraction of the free room
+    } cases[] = {{TextAlignment::Left, 0.0f}, {TextAlignment::Center, 0.5f}, {TextAlignment::Right, 1.0f}};
+    for (const Case& c : cases) {
+        Image img = fw::renderTTFText(spec("I\nIIIIIIII", 24, {}, c.align));
+        fw::Rect top = inkBox(img, 0, lineHeight);
+        fw::Rect bottom = inkBox(img, lineHeight, 2 * lineHeight);
+        float room = bottom.size.width - top.size.width;
+        EXPECT_NEAR(top.origin.x - bottom.origin.x, room * c.expectedLeft, 3.0f) << int(c.align);
+    }
+}
+
+TEST(TTFRasterizerTest, fixedDimensionsAndEmptyText) {
+    Image box = fw::renderTTFText(spec("", 24, {50, 30}));
+    EXPECT_EQ(box.width, 50);
+    EXPECT_EQ(box.height, 30);
+    EXPECT_EQ(inkBox(box, 0, 30).size.width, 0);
+    EXPECT_TRUE(fw::renderTTFText(spec("")).empty());
+    Image clipped = fw::renderTTFText(spec("one two three four", 24, {60, 20}));
+    EXPECT_EQ(clipped.height, 20);  // a fixed height cuts the extra lines off
+}

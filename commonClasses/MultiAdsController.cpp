@@ -1,5 +1,6 @@
 #include "MultiAdsController.h"
 
+#include "ADHelper.h"
 #include "MultiAdsPlatformIndependent.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -86,3 +87,5 @@ void MultiAdsController::loadAdFailed(int type) {
     }
     fw::log("advert failure reported for unknown network type %d", type);
 }
+
+void MultiAdsController::callbackClickAd() { clickAdDo(); }

@@ -39,4 +39,6 @@ public:
 
     // The host reports that network `type` failed to load an advert.
     static void loadAdFailed(int type);
+    // The host reports a click on an advert: the one-time reward (clickAdDo).
+    static void callbackClickAd();
 };

@@ -31,3 +31,5 @@ void replayCorpus(const std::string& name, Entry entry) {
 }  // namespace
 
 TEST(FuzzCorpusTest, keyValueReaderHoldsOnEveryCorpusFile) { replayCorpus("keyvalue", fuzzKeyValue); }
+
+TEST(FuzzCorpusTest, scoresStringPathHoldsOnEveryCorpusFile) { replayCorpus("scores", fuzzScores); }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-// Without a Java VM every host call is unavailable and answers with its documented value.
+// Without a Java VM every host call is unavailable and answers 0, false or the empty text.
 TEST(HostBridgeTest, withoutHostEveryCallReturnsItsUnavailableValue) {
     ASSERT_EQ(fw::JniHelper::getJavaVM(), nullptr);
     fw::LogCapture capture;

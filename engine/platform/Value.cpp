@@ -297,7 +297,7 @@ bool Value::operator==(const Value& other) const {
 }
 
 const Value& Value::null() {
-    static const Value value;
+    static const Value value{};
     return value;
 }
 

@@ -21,3 +21,7 @@ int fuzzKeyValue(const uint8_t* data, size_t size);
 
 // The leaderboard scores string: mode type, records, and a merge into the current mode's list.
 int fuzzScores(const uint8_t* data, size_t size);
+
+// The XML property-list reader: rejected input says why; accepted input stays within the nesting
+// limit, converts safely, and reads back unchanged after being written out again.
+int fuzzPlist(const uint8_t* data, size_t size);

@@ -5,15 +5,32 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Director.h"
 #include "core/Log.h"
 
 namespace {
 
+// Each test starts from a fresh view and leaves the Director's figures as it found them.
 class GLViewTest : public ::testing::Test {
 protected:
-    void SetUp() override { view->reset(); }
-    void TearDown() override { view->reset(); }
+    void SetUp() override {
+        view->reset();
+        savedDesign_ = director().getWinSize();
+        savedOrigin_ = director().getVisibleOrigin();
+        savedVisible_ = director().getVisibleSize();
+    }
+    void TearDown() override {
+        view->reset();
+        director().setDesignSize(savedDesign_);
+        director().setVisibleOrigin(savedOrigin_);
+        director().setVisibleSize(savedVisible_);
+    }
+    static fw::Director& director() { return fw::Director::getInstance(); }
     fw::GLView* view = fw::GLView::getInstance();
+
+private:
+    fw::Size savedDesign_, savedVisible_;
+    fw::Vec2 savedOrigin_;
 };
 
 constexpr float kTolerance = 0.01f;
@@ -153,4 +170,22 @@ TEST_F(GLViewTest, invalidSizesAreLoggedAndIgnored) {
         EXPECT_EQ(view->getResolutionPolicy(), fw::ResolutionPolicy::NoBorder);
         EXPECT_EQ(view->getVisibleSize(), fw::Size(576, 960));
     }
+}
+
+TEST_F(GLViewTest, directorGetsTheDesignAndVisibleFigures) {
+    view->setFrameSize(480, 800);
+    view->setDesignResolutionSize(640, 960, fw::ResolutionPolicy::NoBorder);
+    EXPECT_EQ(director().getWinSize(), fw::Size(640, 960));
+    EXPECT_EQ(director().getVisibleOrigin(), fw::Vec2(32, 0));
+    EXPECT_EQ(director().getVisibleSize(), fw::Size(576, 960));
+
+    // A new frame size (a resized window) reaches the Director too.
+    view->setFrameSize(800, 1280);
+    EXPECT_EQ(director().getVisibleOrigin(), fw::Vec2(20, 0));
+    EXPECT_EQ(director().getVisibleSize(), fw::Size(600, 960));
+
+    // Ignored input changes nothing there either.
+    fw::LogCapture capture;
+    view->setDesignResolutionSize(0, 960, fw::ResolutionPolicy::NoBorder);
+    EXPECT_EQ(director().getWinSize(), fw::Size(640, 960));
 }

@@ -33,3 +33,5 @@ void replayCorpus(const std::string& name, Entry entry) {
 TEST(FuzzCorpusTest, keyValueReaderHoldsOnEveryCorpusFile) { replayCorpus("keyvalue", fuzzKeyValue); }
 
 TEST(FuzzCorpusTest, scoresStringPathHoldsOnEveryCorpusFile) { replayCorpus("scores", fuzzScores); }
+
+TEST(FuzzCorpusTest, plistReaderHoldsOnEveryCorpusFile) { replayCorpus("plist", fuzzPlist); }

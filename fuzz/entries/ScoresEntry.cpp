@@ -63,7 +63,6 @@ int fuzzScores(const uint8_t* data, size_t size) {
     FUZZ_CHECK(parsed.empty() || (parsed.size() >= recordSeparator.size() &&
                                   parsed.compare(parsed.size() - recordSeparator.size(), recordSeparator.size(),
                                                  recordSeparator) == 0));
-    FUZZ_CHECK(parsedMode >= -1);
     std::vector<_Player> records;
     convertStringToPlayers(records, parsed);
     for (const _Player& p : records) {

@@ -1,9 +1,193 @@
-"""Loose image files the game opens by path (not through an atlas)."""
+"""Loose image files the game opens by path (not through an atlas): the bar images (SD and HD), the
+logo, the sunshine frames, achievement panels and heads, the privacy panel and the remote's hand."""
+import math
+import os
+import random
+
+import art_fx
+import art_ingame
+import atlas
+import catalog
+import tiles
+import ui
+from canvas import (CORAL, CORAL_LINE, GOLD, GOLD_DARK, GOLD_LINE, SAND, SAND_DARK, SAND_LINE, WATER_DEEP,
+                    WATER_LIGHT, WATER_MID, WHITE, WARM, darker, fill_stroke, glossy_capsule, image_to_surface,
+                    lighter, outlined_text, radial_gradient, rounded_rect, set_colour, star_path, vertical_gradient)
+from art_ingame import img, TIME_FILL
+
+MODE_FOLDERS = {"click": "click", "ripples": "ripples", "classic": "classic", "line": "lines", "jumple": "jumple"}
+
+
+def bars(g):
+    w, h = TIME_FILL
+
+    def fill(colour):
+        return ui.capsule_bar(g, w, h, colour, darker(colour, 0.45))
+
+    def water(ctx, w_, h_):
+        # white so the game's random tint colours it; a light wave pattern
+        rounded_rect(ctx, 0, 0, w_, h_, 4)
+        set_colour(ctx, WHITE)
+        ctx.fill()
+        for k in range(4):
+            ctx.move_to(0, h_ * (0.2 + 0.2 * k))
+            for x in range(0, int(w_) + 1, 2):
+                ctx.line_to(x, h_ * (0.2 + 0.2 * k) + math.sin(x / 4.0 + k) * 1.2)
+            set_colour(ctx, "#D7EEFA")
+            ctx.set_line_width(1)
+            ctx.stroke()
+    return {"TP/ingame/bar/timebar.png": fill("#FF8C1A"), "TP/ingame/bar/timebar_yellow.png": fill("#FFD23F"),
+            "TP/ingame/bar/timebar_green.png": fill("#57C84D"), "TP/ingame/bar/timebar_red.png": fill("#F25F5C"),
+            "TP/ingame/bar/hotmode_bar.png": ui.capsule_bar(g, 60, 10, "#F25F5C", "#7E2A24"),
+            "TP/ingame/bar/bar_yellow.png": ui.capsule_bar(g, 200, 10, GOLD, GOLD_LINE),
+            "TP/ingame/bar/water_gray1.png": img(g, 40, 32, water)}
+
+
+def logo(g):
+    def d(ctx, w, h):
+        grad = vertical_gradient(h * 0.3, h * 0.7, [(0, "#FFF6C4"), (0.5, GOLD), (1, GOLD_DARK)])
+        ctx.arc(w / 2, h / 2, h / 2 - 4, 0, 2 * math.pi)
+        ctx.set_source(radial_gradient(w / 2, h / 2, h / 2, [(0, WATER_LIGHT), (1, WATER_DEEP, 0.0)]))
+        ctx.fill()
+        outlined_text(ctx, "Tidepool", w / 2, h * 0.45, h * 0.28, fill=grad, outline=WATER_DEEP, outline_w=3)
+        outlined_text(ctx, "a reef puzzle", w / 2, h * 0.72, h * 0.1, fill=WHITE, outline=WATER_DEEP)
+        for k, kind in enumerate(("fish", "jellyfish", "starfish", "crab")):
+            im = tiles.render(g.src, kind, g.scale * 0.9, cell=False)
+            s = image_to_surface(im)
+            ctx.save()
+            ctx.scale(1.0 / g.scale, 1.0 / g.scale)
+            ctx.set_source_surface(s, (w * (0.2 + 0.2 * k) - 16) * g.scale, (h * 0.05) * g.scale)
+            ctx.paint()
+            ctx.restore()
+    return img(g, 320, 200, d)
+
+
+def sunshine(g, i):
+    """Light rays that sway; drawn for the HD canvas and bright in its top-left quarter too."""
+    def d(ctx, w, h):
+        rnd = random.Random(77)
+        for k in range(9):
+            x = rnd.uniform(0.0, 0.9) * w
+            phase = i / 19.0 * 2 * math.pi + k
+            sway = math.sin(phase) * w * 0.03
+            width = rnd.uniform(0.03, 0.08) * w
+            ctx.move_to(x + sway, 0)
+            ctx.line_to(x + sway + width, 0)
+            ctx.line_to(x + width * 3 + w * 0.1, h)
+            ctx.line_to(x + w * 0.1, h)
+            ctx.close_path()
+            alpha = 0.1 + 0.08 * (1 + math.sin(phase * 1.3)) / 2
+            ctx.set_source(vertical_gradient(0, h, [(0, "#FFF3C4", alpha), (0.7, WHITE, alpha * 0.3), (1, WHITE, 0)]))
+            ctx.fill()
+    return img(g, 640, 960, d)
+
+
+def achievement_panel(g, mode):
+    colour = art_ingame.MODE_COLOURS[mode]
+
+    def d(ctx, w, h):
+        ui.panel(ctx, 1, 1, w - 2, h - 2, "coral", 14)
+        ctx.arc(w / 2, h / 2, h * 0.36, 0, 2 * math.pi)
+        fill_stroke(ctx, radial_gradient(w / 2, h / 2, h * 0.4, [(0, lighter(colour, 0.5)), (1, colour)]), CORAL_LINE, 2)
+        art_ingame.mode_badge(ctx, mode, w * 0.15, h * 0.5, h * 0.36)
+        ui.icon(ctx, "trophy", w * 0.85, h * 0.5, h * 0.4)
+    return img(g, 240, 90, d)
+
+
+def achievement_head(g, n):
+    kinds = ["shell", "fish", "crab", "starfish", "jellyfish", "turtle", "seahorse", "fish1", "conch", "shell1"]
+    im = tiles.render(g.src, kinds[n - 1], g.scale * 1.35, cell=False)
+
+    def d(ctx, w, h):
+        star_path(ctx, w / 2, h / 2, w / 2 - 1, w / 2 - 6, 14, 0)
+        fill_stroke(ctx, radial_gradient(w / 2, h / 2, w / 2, [(0, "#FFF6C4"), (1, GOLD)]), GOLD_LINE, 1.6)
+        s = image_to_surface(im)
+        ctx.save()
+        ctx.scale(1.0 / g.scale, 1.0 / g.scale)
+        ctx.set_source_surface(s, (w * g.scale - im.size[0]) / 2, (h * g.scale - im.size[1]) / 2)
+        ctx.paint()
+        ctx.restore()
+        outlined_text(ctx, str(n), w * 0.8, h * 0.82, 11, fill=WHITE, outline=CORAL_LINE, shadow=False)
+    return img(g, 60, 60, d)
+
+
+def name_panel(g):
+    return ui.capsule_bar(g, 200, 30, WATER_MID, GOLD_LINE)
+
+
+def policy_panel(g):
+    def d(ctx, w, h):
+        ui.panel(ctx, 1, 1, w - 2, h - 2, "water", 20)
+        rounded_rect(ctx, 8, h - 58, w - 16, 50, 14)
+        fill_stroke(ctx, vertical_gradient(h - 58, h - 8, [(0, lighter("#57C84D", 0.2)), (1, "#2E8B2A")]), "#1E5A18", 2)
+    return img(g, 300, 420, d)
+
+
+def hand(g, pressed):
+    def d(ctx, w, h):
+        art_ingame.draw_hand(ctx, w * 0.35, 3, h * 0.75, pressed)
+        if pressed:
+            ctx.arc(w * 0.3, 4, 6, 0, 2 * math.pi)
+            set_colour(ctx, GOLD, 0.8)
+            ctx.set_line_width(2)
+            ctx.stroke()
+    return img(g, 40, 44, d)
+
+
+def _outputs(src):
+    """(rel path, scale, painter) for every loose image."""
+    items = []
+    for set_name, scale in (("sd", 1), ("hd", 2)):
+        for rel in ("TP/ingame/bar/timebar.png", "TP/ingame/bar/timebar_yellow.png", "TP/ingame/bar/timebar_green.png",
+                    "TP/ingame/bar/timebar_red.png", "TP/ingame/bar/hotmode_bar.png", "TP/ingame/bar/bar_yellow.png",
+                    "TP/ingame/bar/water_gray1.png"):
+            items.append(((rel if set_name == "sd" else catalog.hd_path(rel)), scale, ("bar", rel)))
+    items.append(("logo/logo.png", 2, ("logo",)))
+    for i in range(19):
+        items.append(("TP/sunshine/sunshine/sunshine_%d.png" % i, 1, ("sunshine", i)))
+    for m in art_ingame.MODES:
+        items.append(("achievements/%s/achievement_ui.png" % MODE_FOLDERS[m], 2, ("panel", m)))
+    for n in range(1, 11):
+        items.append(("achievements/%d.png" % n, 2, ("head", n)))
+    items += [("achievements/namepanel.png", 2, ("namepanel",)), ("policy/PolicyPanel.png", 2, ("policy",)),
+              ("fireTV/hand.png", 2, ("hand", False)), ("fireTV/hand2.png", 2, ("hand", True))]
+    return items
 
 
 def jobs(src):
-    return []
+    return [{"id": "file:%s" % rel, "type": "file", "rel": rel, "scale": scale, "what": list(what), "weight": 1}
+            for rel, scale, what in _outputs(src)]
 
 
 def run(job):
-    raise ValueError(job["id"])
+    g = catalog.Gen(job["src"], job["scale"])
+    what = job["what"]
+    kind = what[0]
+    if kind == "bar":
+        image = bars(g)[what[1]]
+    elif kind == "logo":
+        image = logo(g)
+    elif kind == "sunshine":
+        image = sunshine(g, what[1])
+    elif kind == "panel":
+        image = achievement_panel(g, what[1])
+    elif kind == "head":
+        image = achievement_head(g, what[1])
+    elif kind == "namepanel":
+        image = name_panel(g)
+    elif kind == "policy":
+        image = policy_panel(g)
+    elif kind == "hand":
+        image = hand(g, what[1])
+    else:
+        raise ValueError(kind)
+    path = os.path.join(job["out"], job["rel"])
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(atlas.png_bytes(image))
+    if job["sheets"] and not job["rel"].startswith("TP/sunshine/") or job["rel"].endswith("sunshine_0.png"):
+        if job["sheets"] and "-hd" in job["rel"] or not job["rel"].startswith("TP/ingame/bar/"):
+            from sheets import contact_sheet
+            contact_sheet(job["rel"], [(os.path.basename(job["rel"]), image)]).save(
+                os.path.join(job["sheets"], "file__" + job["rel"].replace("/", "__")))
+    return {"kind": "image", "images": [job["rel"]], "files": [job["rel"]]}

@@ -1,2 +1,398 @@
-"""Painters (filled in as the screens are drawn)."""
-PAINTERS = {}
+"""Main menu, help and credits pages, and the loading screen."""
+import math
+import random
+
+import art_fx
+import art_ingame
+import tiles
+import ui
+from art_ingame import img, mode_badge, MODES
+from canvas import (CORAL, CORAL_DARK, CORAL_LINE, GOLD, GOLD_DARK, GOLD_LINE, SAND, SAND_DARK, SAND_LINE,
+                    WATER_DEEP, WATER_LIGHT, WATER_MID, WHITE, WARM, darker, fill_stroke, glossy_capsule,
+                    image_to_surface, lighter, outlined_text, radial_gradient, rounded_rect, set_colour, star_path,
+                    vertical_gradient)
+
+
+def paste(ctx, g, image, x, y):
+    surf = image_to_surface(image)
+    ctx.save()
+    ctx.scale(1.0 / g.scale, 1.0 / g.scale)
+    ctx.set_source_surface(surf, x * g.scale, y * g.scale)
+    ctx.paint()
+    ctx.restore()
+
+
+def creature_frames(g, kind, name, n, size, scale_base=1.0, press=None):
+    """n frames of a creature's own motion, drawn large for the menu."""
+    out = []
+    for i in range(1, n + 1):
+        t = i / float(n)
+        im = tiles.render(g.src, kind, g.scale * size / 37.0, t=t, cell=False)
+        out.append((name % i, im))
+    if press:
+        im = tiles.render(g.src, kind, g.scale * size / 37.0 * 0.92, cell=False)
+        from art_ingame import img as _img
+        c = ui.canvas(g, size, size)
+        paste(c.ctx, g, im, size * 0.04, size * 0.06)
+        out.append((press, c.image()))
+    return out
+
+
+def octopus(g, i, pressed=False):
+    """The credits octopus: a round head and eight curling arms that wave in turn."""
+    def d(ctx, w, h):
+        cx, cy = w / 2, h * 0.4
+        ph = i / 9.0 * 2 * math.pi
+        for k in range(8):
+            a = math.pi * (0.1 + 0.8 * k / 7.0)
+            x0 = cx + math.cos(a) * 18
+            y0 = cy + 14
+            wave = math.sin(ph + k) * 8
+            ctx.move_to(x0, y0)
+            ctx.curve_to(x0 + math.cos(a) * 10, y0 + 14, x0 + math.cos(a) * 26 + wave, y0 + 20, x0 + math.cos(a) * 30 + wave,
+                         y0 + 8)
+            set_colour(ctx, "#6B2F8A")
+            ctx.set_line_width(8)
+            ctx.stroke()
+            ctx.move_to(x0, y0)
+            ctx.curve_to(x0 + math.cos(a) * 10, y0 + 14, x0 + math.cos(a) * 26 + wave, y0 + 20, x0 + math.cos(a) * 30 + wave,
+                         y0 + 8)
+            set_colour(ctx, "#B36AE2")
+            ctx.set_line_width(5)
+            ctx.stroke()
+        breathe = 1 + 0.04 * math.sin(ph)
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.scale(breathe, 1 / breathe)
+        ctx.arc(0, 0, 24, 0, 2 * math.pi)
+        ctx.restore()
+        fill_stroke(ctx, radial_gradient(cx - 8, cy - 10, 30, [(0, "#E2B8FF"), (0.6, "#B36AE2"), (1, "#7E3BAF")]),
+                    "#4A1D66", 2.2)
+        for ex in (-9, 9):
+            ctx.arc(cx + ex, cy + 2, 5.5, 0, 2 * math.pi)
+            fill_stroke(ctx, WHITE, "#4A1D66", 1.3)
+            ctx.arc(cx + ex, cy + 3, 3, 0, 2 * math.pi)
+            set_colour(ctx, "#1A1A2E")
+            ctx.fill()
+        ctx.arc(cx, cy + 12, 4, 0.2, math.pi - 0.2)
+        set_colour(ctx, "#4A1D66")
+        ctx.set_line_width(1.8)
+        ctx.stroke()
+        ctx.save()
+        ctx.translate(cx - 9, cy - 14)
+        ctx.rotate(-0.5)
+        ctx.scale(7, 3.5)
+        ctx.arc(0, 0, 1, 0, 2 * math.pi)
+        ctx.restore()
+        set_colour(ctx, WHITE, 0.45)
+        ctx.fill()
+        if pressed:
+            ctx.rectangle(0, 0, w, h)
+            set_colour(ctx, "#000000", 0.0)
+            ctx.fill()
+    scale = 0.92 if pressed else 1.0
+    c = ui.canvas(g, 110, 100)
+    c.ctx.translate(55 * (1 - scale), 50 * (1 - scale) + (3 if pressed else 0))
+    c.ctx.scale(scale, scale)
+    d(c.ctx, 110, 100)
+    return c.image()
+
+
+def mermaid(g, i):
+    """A friendly mermaid: round face, wavy hair, a tail that swishes over six frames."""
+    def d(ctx, w, h):
+        ph = i / 6.0 * 2 * math.pi
+        cx = w / 2
+        # tail
+        sw = math.sin(ph) * 10
+        ctx.move_to(cx - 14, h * 0.48)
+        ctx.curve_to(cx - 18, h * 0.7, cx + sw - 4, h * 0.82, cx + sw, h * 0.88)
+        ctx.curve_to(cx + sw + 4, h * 0.82, cx + 18, h * 0.7, cx + 14, h * 0.48)
+        ctx.close_path()
+        fill_stroke(ctx, vertical_gradient(h * 0.48, h * 0.9, [(0, "#06D6A0"), (1, "#2A9D8F")]), "#124C44", 2)
+        for k in range(4):
+            y = h * (0.55 + k * 0.07)
+            ctx.arc(cx + sw * k / 4, y, 4, 0.3, math.pi - 0.3)
+            set_colour(ctx, "#8FF5D6", 0.8)
+            ctx.set_line_width(1.2)
+            ctx.stroke()
+        fx, fy = cx + sw, h * 0.9
+        ctx.move_to(fx, fy - 4)
+        ctx.curve_to(fx - 20, fy - 8, fx - 22, fy + 8, fx - 16, fy + 8)
+        ctx.curve_to(fx - 8, fy + 2, fx, fy + 4, fx, fy)
+        ctx.curve_to(fx, fy + 4, fx + 8, fy + 2, fx + 16, fy + 8)
+        ctx.curve_to(fx + 22, fy + 8, fx + 20, fy - 8, fx, fy - 4)
+        fill_stroke(ctx, "#05B386", "#124C44", 1.8)
+        # body
+        rounded_rect(ctx, cx - 13, h * 0.3, 26, h * 0.2, 10)
+        fill_stroke(ctx, "#FFD9B8", "#7A3E1D", 1.8)
+        for sx in (-6, 6):
+            ctx.arc(cx + sx, h * 0.36, 5, 0, 2 * math.pi)
+            fill_stroke(ctx, "#C77DFF", "#5E2A91", 1.4)
+        # arm waving
+        wave = math.sin(ph) * 0.5
+        ctx.save()
+        ctx.translate(cx + 12, h * 0.33)
+        ctx.rotate(-1.0 + wave)
+        rounded_rect(ctx, 0, -3, 20, 6, 3)
+        fill_stroke(ctx, "#FFD9B8", "#7A3E1D", 1.5)
+        ctx.restore()
+        # hair and face
+        for k in range(5):
+            a = math.pi * (0.9 + 0.3 * k / 4.0)
+            ctx.arc(cx + math.cos(a) * 14, h * 0.2 + 10 + k * 6 + math.sin(ph + k) * 1.5, 7, 0, 2 * math.pi)
+            fill_stroke(ctx, "#F25F5C", "#7E2A24", 1.4)
+        ctx.arc(cx, h * 0.2, 15, 0, 2 * math.pi)
+        fill_stroke(ctx, "#FFD9B8", "#7A3E1D", 1.8)
+        ctx.arc(cx, h * 0.2 - 6, 15, math.pi, 2 * math.pi)
+        ctx.close_path()
+        fill_stroke(ctx, "#F25F5C", "#7E2A24", 1.6)
+        for ex in (-5, 5):
+            ctx.arc(cx + ex, h * 0.21, 2.2, 0, 2 * math.pi)
+            set_colour(ctx, "#1A1A2E")
+            ctx.fill()
+        ctx.arc(cx, h * 0.24, 4, 0.3, math.pi - 0.3)
+        set_colour(ctx, "#7A3E1D")
+        ctx.set_line_width(1.4)
+        ctx.stroke()
+        star_path(ctx, cx + 9, h * 0.1, 4, 1.8)
+        fill_stroke(ctx, GOLD, GOLD_LINE, 0.8)
+    return img(g, 90, 170, d)
+
+
+def waterweeds(g, i):
+    def d(ctx, w, h):
+        ph = i / 6.0 * 2 * math.pi
+        rnd = random.Random(31)
+        for k in range(16):
+            x = rnd.uniform(0, w)
+            hh = rnd.uniform(0.4, 1.0) * h
+            col = rnd.choice(["#2A9D8F", "#57C84D", "#1C6F65", "#8BD3A8"])
+            sway = math.sin(ph + k) * 6 * hh / h
+            ctx.move_to(x - 3, h)
+            ctx.curve_to(x - 6 + sway * 0.3, h - hh * 0.4, x + sway, h - hh * 0.7, x + sway * 1.4, h - hh)
+            ctx.curve_to(x + 3 + sway, h - hh * 0.7, x + 6 + sway * 0.3, h - hh * 0.4, x + 3, h)
+            ctx.close_path()
+            fill_stroke(ctx, col, darker(col, 0.45), 1.2)
+    return img(g, 320, 70, d)
+
+
+def bubbles_anim(g, i):
+    def d(ctx, w, h):
+        rnd = random.Random(41)
+        for k in range(12):
+            x0 = rnd.uniform(8, w - 8)
+            speed = rnd.uniform(0.6, 1.0)
+            y = h - ((i / 29.0 * speed + rnd.random()) % 1.0) * h
+            r = rnd.uniform(2.5, 6)
+            x = x0 + math.sin(y / 12.0 + k) * 3
+            art_fx.glass_bubble(ctx, x, y, r, 0.9)
+    return img(g, 60, 180, d)
+
+
+def mode_button(g, mode, pressed=False):
+    names = {"click": "Click", "ripples": "Ripples", "classic": "Classic", "line": "Line", "jumple": "Jumple"}
+
+    def d(ctx, w, h):
+        dy = 2 if pressed else 0
+        ctx.arc(w / 2, h * 0.42 + dy, w * 0.4, 0, 2 * math.pi)
+        set_colour(ctx, darker(art_ingame.MODE_COLOURS[mode], 0.5))
+        ctx.fill()
+        mode_badge(ctx, mode, w / 2, h * 0.4 + dy, w * 0.8)
+        if pressed:
+            ctx.arc(w / 2, h * 0.4 + dy, w * 0.4, 0, 2 * math.pi)
+            set_colour(ctx, "#000000", 0.2)
+            ctx.fill()
+        ui.ribbon(ctx, w / 2, h * 0.86 + dy, w * 0.95, h * 0.22)
+        outlined_text(ctx, names[mode], w / 2, h * 0.86 + dy, h * 0.13, max_w=w * 0.85, shadow=False)
+    return img(g, 64, 76, d)
+
+
+def splash_atlas(g):
+    out = []
+    for i in range(1, 4):
+        def d(ctx, w, h, i=i):
+            wob = math.sin(i / 3.0 * 2 * math.pi) * 1.5
+            grad = vertical_gradient(h * 0.2, h * 0.8, [(0, "#FFF6C4"), (0.5, GOLD), (1, GOLD_DARK)])
+            ctx.save()
+            ctx.translate(w / 2, h / 2)
+            ctx.rotate(math.radians(wob))
+            outlined_text(ctx, "Tidepool", 0, 0, h * 0.55, fill=grad, outline=WATER_DEEP, outline_w=3.2)
+            ctx.restore()
+            art_fx.glass_bubble(ctx, w * 0.9, h * (0.3 - 0.05 * i), 5)
+            art_fx.glass_bubble(ctx, w * 0.08, h * (0.75 - 0.05 * i), 4)
+        out.append(("title%d.png" % i, img(g, 240, 80, d)))
+
+    def quintet(ctx, w, h):
+        ui.ribbon(ctx, w / 2, h / 2, w - 4, h - 4)
+        outlined_text(ctx, "5 MODES", w / 2, h / 2, h * 0.5, fill=WHITE, outline=CORAL_LINE)
+    out.append(("title_quintet.png", img(g, 100, 26, quintet)))
+
+    def diamond(ctx, w, h):
+        ctx.arc(w / 2, h / 2, w / 2 - 2, 0, 2 * math.pi)
+        fill_stroke(ctx, radial_gradient(w / 2, h / 2, w / 2, [(0, "#BFE6FA", 0.2), (0.8, WATER_LIGHT, 0.35),
+                                                                (1, WHITE, 0.6)]), WHITE, 2)
+        ctx.arc(w / 2, h / 2, w / 2 - 12, 0, 2 * math.pi)
+        set_colour(ctx, WHITE, 0.35)
+        ctx.set_line_width(1.2)
+        ctx.stroke()
+    out.append(("diamond.png", img(g, 200, 200, diamond)))
+
+    def diamond_light(ctx, w, h):
+        for k in range(12):
+            a = k * math.pi / 6
+            ctx.move_to(w / 2, h / 2)
+            ctx.arc(w / 2, h / 2, w / 2 - 1, a, a + 0.15)
+            ctx.close_path()
+            ctx.set_source(radial_gradient(w / 2, h / 2, w / 2, [(0, WARM, 0.5), (1, WARM, 0)]))
+            ctx.fill()
+    out.append(("diamond_light.png", img(g, 220, 220, diamond_light)))
+    mode_files = {"click": "btn_click", "ripples": "btn_ripple", "classic": "btn_classic", "line": "btn_line",
+                  "jumple": "btn_jumple"}
+    for m in MODES:
+        out.append((mode_files[m] + ".png", mode_button(g, m)))
+        out.append((mode_files[m] + "_press.png", mode_button(g, m, True)))
+    out += [("sound2.png", ui.button(g, 40, 40, style="teal", icon_kind="sound", round_=True)),
+            ("sound_press.png", ui.button(g, 40, 40, style="teal", icon_kind="sound", round_=True, pressed=True)),
+            ("sound_off.png", ui.button(g, 40, 40, style="teal", icon_kind="mute", round_=True)),
+            ("sound_off_press.png", ui.button(g, 40, 40, style="teal", icon_kind="mute", round_=True, pressed=True))]
+
+    def grass(ctx, w, h):
+        rnd = random.Random(5)
+        for k in range(22):
+            x = rnd.uniform(0, w)
+            hh = rnd.uniform(0.4, 1) * h
+            col = rnd.choice(["#2A9D8F", "#57C84D", "#1C6F65"])
+            ctx.move_to(x - 3, h)
+            ctx.curve_to(x - 5, h - hh * 0.5, x + 4, h - hh * 0.8, x + 2, h - hh)
+            ctx.curve_to(x + 6, h - hh * 0.7, x + 5, h - hh * 0.3, x + 3, h)
+            ctx.close_path()
+            fill_stroke(ctx, col, darker(col, 0.4), 1)
+    out.append(("octupos_grass.png", img(g, 150, 60, grass)))
+    return out
+
+
+def brandscreen_atlas(g):
+    out = creature_frames(g, "crab", "crab%d.png", 2, 70, press="crab_press.png")
+    out += creature_frames(g, "shell1", "shell%d.png", 5, 56, press="shell_press.png")
+    for i in range(1, 10):
+        out.append(("octupos%d.png" % i, octopus(g, i)))
+    out.append(("octupos_press.png", octopus(g, 9, True)))
+    return out
+
+
+def mermaid_atlas(g):
+    return [("Mermaid_animation%d.png" % i, mermaid(g, i)) for i in range(1, 7)]
+
+
+def waterweeds_atlas(g):
+    return [("waterweeds_%d.png" % i, waterweeds(g, i)) for i in range(1, 7)]
+
+
+def bubble_atlas(g):
+    return [("bubble_%d.png" % i, bubbles_anim(g, i)) for i in range(1, 30)]
+
+
+def button_effect_atlas(g):
+    out = []
+    for i in range(1, 11):
+        t = i / 10.0
+
+        def d(ctx, w, h, t=t):
+            ctx.arc(w / 2, h / 2, 10 + t * (w / 2 - 12), 0, 2 * math.pi)
+            set_colour(ctx, GOLD, 1 - t)
+            ctx.set_line_width(4 * (1 - t) + 1)
+            ctx.stroke()
+            for k in range(8):
+                a = k * math.pi / 4 + t
+                r = 8 + t * (w / 2 - 6)
+                star_path(ctx, w / 2 + r * math.cos(a), h / 2 + r * math.sin(a), 4 * (1 - t) + 1, 1.5, 4, a)
+                set_colour(ctx, WARM, 1 - t * 0.8)
+                ctx.fill()
+        out.append(("button_effect%d.png" % i, img(g, 90, 90, d)))
+    return out
+
+
+def credit_atlas(g):
+    def d(ctx, w, h):
+        ui.panel(ctx, 1, 1, w - 2, h - 2, "water", 16)
+        rnd = random.Random(8)
+        for _ in range(10):
+            art_fx.glass_bubble(ctx, rnd.uniform(14, w - 14), rnd.uniform(14, h - 14), rnd.uniform(2, 5), 0.5)
+    out = [("credit.png", img(g, 276, 375, d))]
+    out += ui.button_pair(g, "btn_shut.png", 30, 30, style="coral", icon_kind="close", round_=True)
+    return out
+
+
+def help_atlas(g):
+    out = []
+
+    def bg(ctx, w, h):
+        ui.panel(ctx, 1, 1, w - 2, h - 2, "water", 16)
+    out.append(("help_bg.png", img(g, 276, 375, bg)))
+    out += ui.button_pair(g, "btn_shut.png", 30, 30, style="coral", icon_kind="close", round_=True)
+    out += ui.button_pair(g, "btn_next.png", 40, 40, style="gold", icon_kind="next", round_=True)
+    out += ui.button_pair(g, "btn_back.png", 40, 40, style="gold", icon_kind="back", round_=True)
+    pictures = {1: ("modes", 220, 70), 2: ("hot", 200, 40), 3: ("time", 200, 40), 4: ("missions", 220, 90),
+                5: ("coins", 200, 40)}
+    for page, (what, w, h) in pictures.items():
+        def d(ctx, w, h, what=what, page=page):
+            if what == "modes":
+                for k, m in enumerate(MODES):
+                    mode_badge(ctx, m, w * (0.1 + 0.2 * k), h / 2, 36)
+            elif what == "missions":
+                ui.panel(ctx, 1, 1, w - 2, h - 2, "sand", 10)
+                for k, kind in enumerate(("creatures", "4", "5", "6", "combo")):
+                    art_ingame.mission_icon(ctx, kind, w * (0.12 + 0.19 * k), h / 2, 26)
+            else:
+                colour = {"hot": "#F25F5C", "time": "#57C84D", "coins": GOLD}[what]
+                glossy_capsule(ctx, 1, 1, w - 2, h - 2, WATER_DEEP, SAND_LINE, line=1.5)
+                rounded_rect(ctx, 30, 10, (w - 60) * 0.7, h - 20, (h - 20) / 2)
+                set_colour(ctx, colour)
+                ctx.fill()
+                ui.icon(ctx, {"hot": "bolt", "time": "clock", "coins": "coin"}[what], 16, h / 2, h * 0.6)
+        out.append(("help_%d.png" % page, img(g, w, h, d)))
+    extra = {"help_2_1.png": ("combo1", 48, 24), "help_2_2.png": ("combo2", 48, 24), "help_2_3.png": ("hotmode", 48, 24),
+             "help_3_1.png": ("clock", 40, 40), "help_3_2.png": ("levelup", 120, 32), "help_5_1.png": ("tools", 180, 44)}
+    for name, (what, w, h) in extra.items():
+        def d(ctx, w, h, what=what):
+            if what in ("combo1", "combo2", "hotmode"):
+                glossy_capsule(ctx, 1, 1, w - 2, h - 2, "#F25F5C" if what == "hotmode" else "#9D6BFF", WATER_DEEP, line=1.5)
+                outlined_text(ctx, {"combo1": "x2", "combo2": "x12", "hotmode": "x3"}[what], w / 2, h / 2, h * 0.55,
+                              fill=GOLD, shadow=False)
+            elif what == "clock":
+                ui.icon(ctx, "clock", w / 2, h / 2 + 2, w * 0.8)
+            elif what == "levelup":
+                ui.ribbon(ctx, w / 2, h / 2, w - 4, h - 4)
+                outlined_text(ctx, "+10", w / 2, h / 2, h * 0.55, fill=GOLD, outline=CORAL_LINE)
+            else:
+                for k, (kind, style) in enumerate((("bolt", "violet"), ("shuffle", "teal"), ("hint", "gold"), ("clock", "green"))):
+                    x = 12 + k * 44
+                    glossy_capsule(ctx, x, 4, 36, 36, ui.BUTTON_STYLES[style][0], ui.BUTTON_STYLES[style][1], r=18,
+                                   line=1.5)
+                    ui.icon(ctx, kind, x + 18, 22, 20)
+        out.append((name, img(g, w, h, d)))
+    return out
+
+
+def loading_atlas(g):
+    out = []
+    kinds = ["fish", "jellyfish", "starfish", "turtle", "crab", "fish3"]
+    for i, kind in enumerate(kinds):
+        im = tiles.render(g.src, kind, g.scale * 60 / 37.0, cell=False)
+
+        def d(ctx, w, h, im=im):
+            ctx.arc(w / 2, h / 2, w / 2 - 2, 0, 2 * math.pi)
+            set_colour(ctx, WHITE, 0.6)
+            ctx.set_line_width(2)
+            ctx.set_dash([4, 5])
+            ctx.stroke()
+            ctx.set_dash([])
+            paste(ctx, g, im, (w - 60) / 2, (h - 60) / 2)
+        out.append(("loading%d.png" % i, img(g, 80, 80, d)))
+    return out
+
+
+PAINTERS = {"splash": splash_atlas, "brandscreen": brandscreen_atlas, "mermaind": mermaid_atlas,
+            "waterweeds": waterweeds_atlas, "bubble": bubble_atlas, "button_effect": button_effect_atlas,
+            "credit": credit_atlas, "help": help_atlas, "loading": loading_atlas}

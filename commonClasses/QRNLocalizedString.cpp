@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "platform/Application.h"
+#include "platform/FileUtils.h"
 #include "platform/Plist.h"
 
 #include <map>
@@ -13,20 +14,33 @@ const int kLanguageGerman = 4;
 const int kLanguagePortuguese = 10;
 
 struct Table {
+    bool present = true;  // false: the file is not there; its absence is what gets reported
     std::map<std::string, std::string> texts;
     std::set<std::string> reportedMissing;
 };
 
 // Tables by file name. The screens ask for texts every frame, so a table is read once; a file that
-// could not be read stays an empty table (logged once) rather than being retried each frame.
+// is there but cannot be read stays an empty table (logged once) rather than being re-read each
+// frame. A file that is not there (yet) is only looked for again, so texts asked for before the
+// asset folders were set up do not stay empty for the whole run.
 std::map<std::string, Table>& tables() {
     static std::map<std::string, Table> loaded;
     return loaded;
 }
 
+Table& missingTable(const char* file) {
+    static Table empty;
+    empty.present = false;
+    static std::set<std::string> reported;
+    if (reported.insert(file).second) fw::log("localised strings: %s not found, its texts are empty", file);
+    empty.texts.clear();
+    return empty;
+}
+
 Table& tableFor(const char* file) {
     auto found = tables().find(file);
     if (found != tables().end()) return found->second;
+    if (!fw::FileUtils::getInstance()->isFileExist(file)) return missingTable(file);
     Table& table = tables()[file];
     fw::Value root = fw::readPlistFile(file);
     if (!root.isMap()) {
@@ -68,7 +82,7 @@ std::string QRNLocalizedString::getStringByKey(const char* key) {
     Table& table = tableFor(file);
     auto found = table.texts.find(key);
     if (found != table.texts.end()) return found->second;
-    if (table.reportedMissing.insert(key).second) fw::log("localised strings: %s has no text for %s", file, key);
+    if (table.present && table.reportedMissing.insert(key).second) fw::log("localised strings: %s has no text for %s", file, key);
     return std::string();
 }
 

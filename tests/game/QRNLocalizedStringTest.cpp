@@ -101,12 +101,23 @@ TEST_F(QRNLocalizedStringTest, missingKeyOrTableGivesEmptyTextLoggedOnce) {
     capture.clear();
     fw::setLanguageOverride("de");  // no German table in the folder
     for (int i = 0; i < 3; ++i) EXPECT_EQ(QRNLocalizedString::getStringByKey("Ok"), "");
-    EXPECT_TRUE(capture.contains("localstrings/de.plist could not be read")) << capture.text();
-    const int linesAfterFirstMiss = capture.count();
-    EXPECT_EQ(QRNLocalizedString::getStringByKey("Ok"), "");
-    EXPECT_EQ(capture.count(), linesAfterFirstMiss) << "a missing table is not looked for again";
+    EXPECT_TRUE(capture.contains("localstrings/de.plist not found")) << capture.text();
+    EXPECT_EQ(capture.count(), 1) << "the missing table and its keys are reported once: " << capture.text();
+    // Texts asked for before the table was there are found once it is.
+    writeTable("de", {{"Ok", "Gut"}});
+    EXPECT_EQ(QRNLocalizedString::getStringByKey("Ok"), "Gut");
     fw::setLanguageOverride("en");
     EXPECT_EQ(QRNLocalizedString::getStringByKey("Ok"), "OK");
+}
+
+TEST_F(QRNLocalizedStringTest, aTableThatCannotBeReadIsEmptyAndReadOnce) {
+    std::ofstream(folder_ / "localstrings" / "pt.plist") << "<plist><dict><key>Ok</key>";
+    fw::setLanguageOverride("pt");
+    fw::LogCapture capture;
+    EXPECT_EQ(QRNLocalizedString::getStringByKey("Ok"), "");
+    EXPECT_TRUE(capture.contains("localstrings/pt.plist could not be read")) << capture.text();
+    writeTable("pt", {{"Ok", "Sim"}});
+    EXPECT_EQ(QRNLocalizedString::getStringByKey("Ok"), "") << "a broken table is not re-read every frame";
 }
 
 TEST_F(QRNLocalizedStringTest, eachTableIsReadOnceButTheLanguageIsAskedEveryTime) {

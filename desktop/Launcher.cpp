@@ -1,0 +1,231 @@
+#include "Launcher.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "AssetLocation.h"
+#include "DemoScene.h"
+#include "GameHooks.h"
+#include "SceneDump.h"
+#include "StartTargets.h"
+#include "audio/AudioEngine.h"
+#include "core/Director.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+#include "input/InputQueue.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+#include "platform/Language.h"
+#include "render/OffscreenRenderer.h"
+#include "render/SdlWindowRenderer.h"
+#include "store/UserDefault.h"
+
+namespace {
+
+// Every frame is this long in game time, in a window and headless alike, so runs repeat exactly.
+constexpr float kFrameSec = 1.0f / 60.0f;
+
+fw::Viewport viewportOfView() {
+    fw::GLView* view = fw::GLView::getInstance();
+    fw::Viewport v;
+    v.framePixels = view->getFrameSize();
+    v.scale = view->getScaleX();
+    v.offsetPixels = view->getViewportRect().origin;
+    return v;
+}
+
+// Draws the running scene into `renderer` and writes it to `path`.
+bool capture(fw::OffscreenRenderer& renderer, const std::string& path) {
+    fw::Scene* scene = fw::Director::getInstance().getRunningScene();
+    renderer.setViewport(viewportOfView());
+    renderer.beginFrame(fw::Color4B(0, 0, 0, 255));
+    if (scene) scene->visit(renderer, fw::AffineTransform::identity());
+    renderer.endFrame();
+    bool ok = renderer.savePng(path);
+    if (ok) fw::log("tidepool: wrote %s", path.c_str());
+    return ok;
+}
+
+// Window events → the input queue: the mouse is one touch, Escape is Back, Backspace deletes text
+// (or is Back), typed text goes to the attached text field. Returns false when the window closes.
+bool pumpWindowEvents(fw::Application& app) {
+    fw::InputQueue* input = fw::InputQueue::getInstance();
+    SDL_Event e;
+    bool open = true;
+    static bool mouseDown = false;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown = true;
+                    input->pushTouch(fw::InputEvent::Kind::TouchBegan, 0, fw::Vec2(float(e.button.x), float(e.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown) {
+                    input->pushTouch(fw::InputEvent::Kind::TouchMoved, 0, fw::Vec2(float(e.motion.x), float(e.motion.y)));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    input->pushTouch(fw::InputEvent::Kind::TouchEnded, 0, fw::Vec2(float(e.button.x), float(e.button.y)));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    input->pushKey(fw::InputEvent::Kind::Back);
+                } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                    input->pushKey(fw::InputEvent::Kind::Backspace);
+                } else if (e.key.keysym.sym == SDLK_MENU || e.key.keysym.sym == SDLK_F1) {
+                    input->pushKey(fw::InputEvent::Kind::Menu);
+                }
+                break;
+            case SDL_TEXTINPUT:
+                input->pushText(e.text.text);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app.enterBackground();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) app.enterForeground();
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+}  // namespace
+
+void registerStartTargets() {
+    StartTargets& targets = StartTargets::getInstance();
+    targets.add({"demo", "a small scene of the engine's sprites, layers, clipping and lines", createDemoScene});
+    registerGameStartTargets(targets);
+}
+
+int runLauncher(const LaunchOptions& options, const std::string& argv0) {
+    registerStartTargets();
+    const StartTarget* target = nullptr;
+    if (!options.start.empty()) {
+        target = StartTargets::getInstance().find(options.start);
+        if (target == nullptr) {
+            std::fprintf(stderr, "tidepool: no screen called \"%s\"; these exist:\n%s", options.start.c_str(),
+                         StartTargets::getInstance().describe().c_str());
+            return 2;
+        }
+    }
+
+    // Set-up: randomness, language, settings store and asset pack, before any game code runs.
+    uint32_t seed = options.seedGiven ? options.seed : uint32_t(std::time(nullptr)) ^ (uint32_t(getpid()) << 16);
+    fw::seedRandom(seed);
+    fw::log("tidepool: seed %u (repeat this run with --seed %u)", seed, seed);
+    if (!options.language.empty()) fw::setLanguageOverride(options.language);
+    if (!options.dataDir.empty()) {
+        fw::UserDefault::setDataDirectory(options.dataDir);
+        fw::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    }
+    std::string assets = findAssetDirectory(argv0);
+    if (assets.empty()) {
+        fw::log("tidepool: no asset pack found (build it, or set TIDEPOOL_ASSET_DIR); screens that need art stay empty");
+    } else {
+        fw::FileUtils::getInstance()->addSearchPath(assets);
+    }
+
+    fw::GLView* view = fw::GLView::getInstance();
+    view->setFrameSize(float(options.widthPixels), float(options.heightPixels));
+    std::unique_ptr<fw::SdlWindowRenderer> window;
+    if (!options.headless) {
+        window = std::make_unique<fw::SdlWindowRenderer>("Tidepool", options.widthPixels, options.heightPixels);
+        if (!window->isOpen()) {
+            std::fprintf(stderr, "tidepool: cannot open a window (no display?); try --headless\n");
+            return 1;
+        }
+        fw::AudioEngine::getInstance()->useSdlMixer();
+    }
+
+    fw::Director& director = fw::Director::getInstance();
+    std::unique_ptr<fw::Application> app = createGameApplication();
+    app->run();
+    // The first screen: the one asked for, else whatever the launch sequence started, else the
+    // default target.
+    if (target == nullptr && !director.getRunningScene() && !director.getNextScene()) {
+        target = StartTargets::getInstance().getDefault();
+    }
+    if (target != nullptr) {
+        fw::Scene* scene = target->build();
+        if (scene == nullptr) {
+            fw::log("tidepool: the screen \"%s\" could not be built", target->name.c_str());
+            return 1;
+        }
+        director.runWithScene(scene);
+    }
+    if (window) {
+        window->setViewport(viewportOfView());
+        director.setRenderer(window.get());
+    }
+
+    int total = framesToRun(options);
+    std::vector<int> captures = framesToCapture(options);
+    std::unique_ptr<fw::OffscreenRenderer> offscreen;
+    if (!options.screenshotPath.empty()) {
+        offscreen = std::make_unique<fw::OffscreenRenderer>(options.widthPixels, options.heightPixels);
+    }
+    bool failed = false;
+    size_t nextCapture = 0;
+    double interval = director.getAnimationInterval() > 0 ? director.getAnimationInterval() : kFrameSec;
+    uint64_t ticksPerSecond = SDL_GetPerformanceFrequency();
+    uint64_t deadline = SDL_GetPerformanceCounter();
+    int frame = 0;
+    while (total < 0 || frame < total) {
+        if (window && !pumpWindowEvents(*app)) break;
+        director.step(kFrameSec);
+        ++frame;
+        while (nextCapture < captures.size() && captures[nextCapture] == frame) {
+            failed |= !capture(*offscreen, screenshotPathForFrame(options, frame));
+            ++nextCapture;
+        }
+        if (director.isEnded()) break;
+        if (window) {
+            // Hold the animation interval; after a long stall start afresh rather than racing to
+            // catch up.
+            deadline += uint64_t(interval * double(ticksPerSecond));
+            uint64_t now = SDL_GetPerformanceCounter();
+            if (now < deadline) {
+                SDL_Delay(uint32_t((deadline - now) * 1000 / ticksPerSecond));
+            } else if (now - deadline > ticksPerSecond / 4) {
+                deadline = now;
+            }
+        }
+    }
+    // A window closed before its frames ran out (or run with no frame count) still gets its picture.
+    if (offscreen && nextCapture < captures.size()) {
+        fw::log("tidepool: the run ended at frame %d, before frame %d; picturing the last frame", frame,
+                captures[nextCapture]);
+        failed |= !capture(*offscreen, screenshotPathForFrame(options, captures[nextCapture]));
+    } else if (offscreen && captures.empty()) {
+        failed |= !capture(*offscreen, options.screenshotPath);
+    }
+
+    if (!options.dumpScenePath.empty()) {
+        if (fw::Scene* scene = director.getRunningScene()) {
+            failed |= !writeSceneDump(*scene, options.dumpScenePath);
+        } else {
+            fw::log("tidepool: no scene is running; nothing to dump to \"%s\"", options.dumpScenePath.c_str());
+            failed = true;
+        }
+    }
+    director.setRenderer(nullptr);
+    director.end();
+    window.reset();
+    return failed ? 1 : 0;
+}

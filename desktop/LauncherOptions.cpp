@@ -1,0 +1,217 @@
+#include "LauncherOptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+// A whole decimal number in [minimum, maximum].
+bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& out) {
+    if (text.empty() || text.size() > 19) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno != 0 || v < minimum || v > maximum) return false;
+    out = v;
+    return true;
+}
+
+constexpr long long kMaxSide = 8192;
+constexpr long long kMaxFrames = 100000000;
+
+bool needText(const std::string& value, std::string& error, const char* what) {
+    if (value.empty()) {
+        error = std::string("needs ") + what;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::vector<LauncherFlag>& launcherFlags() {
+    static const std::vector<LauncherFlag> flags = {
+        {"--size", "WxH", "drawing surface in pixels (default 540x960)",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             size_t x = v.find('x');
+             long long w = 0, h = 0;
+             if (x == std::string::npos || !parseInteger(v.substr(0, x), 1, kMaxSide, w) ||
+                 !parseInteger(v.substr(x + 1), 1, kMaxSide, h)) {
+                 error = "wants WIDTHxHEIGHT, each 1 to 8192 pixels";
+                 return false;
+             }
+             o.widthPixels = int(w);
+             o.heightPixels = int(h);
+             return true;
+         }},
+        {"--headless", nullptr, "no window and no audio device; frames are drawn only for screenshots",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.headless = true;
+             return true;
+         }},
+        {"--frames", "N", "run N frames of 1/60 s, then exit",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             long long n = 0;
+             if (!parseInteger(v, 1, kMaxFrames, n)) {
+                 error = "wants a frame count from 1";
+                 return false;
+             }
+             o.frames = int(n);
+             return true;
+         }},
+        {"--screenshot", "PATH", "write the last frame as PNG (or the --screenshot-at frames)",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             if (!needText(v, error, "a file path")) return false;
+             o.screenshotPath = v;
+             return true;
+         }},
+        {"--screenshot-at", "N", "picture frame N instead (repeatable; several go to PATH-N.png)",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             long long n = 0;
+             if (!parseInteger(v, 1, kMaxFrames, n)) {
+                 error = "wants a frame number from 1";
+                 return false;
+             }
+             o.screenshotFrames.push_back(int(n));
+             return true;
+         }},
+        {"--seed", "S", "seed of the random source (0 to 4294967295)",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             long long s = 0;
+             if (!parseInteger(v, 0, 4294967295LL, s)) {
+                 error = "wants a whole number from 0 to 4294967295";
+                 return false;
+             }
+             o.seedGiven = true;
+             o.seed = uint32_t(s);
+             return true;
+         }},
+        {"--lang", "en|de|pt", "language of the texts (default: from LANG)",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             if (v != "en" && v != "de" && v != "pt") {
+                 error = "wants en, de or pt";
+                 return false;
+             }
+             o.language = v;
+             return true;
+         }},
+        {"--data-dir", "DIR", "folder of the settings store (default $XDG_DATA_HOME/tidepool)",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             if (!needText(v, error, "a folder")) return false;
+             o.dataDir = v;
+             return true;
+         }},
+        {"--dump-scene", "PATH", "write the scene graph as JSON at exit",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             if (!needText(v, error, "a file path")) return false;
+             o.dumpScenePath = v;
+             return true;
+         }},
+        {"--start", "NAME", "open this screen first (see the list below)",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             if (!needText(v, error, "a screen name")) return false;
+             o.start = v;
+             return true;
+         }},
+        {"--help", nullptr, "show this text",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.help = true;
+             return true;
+         }},
+    };
+    return flags;
+}
+
+bool parseLauncherArguments(int argc, const char* const* argv, LaunchOptions& options, std::string& error) {
+    const std::vector<LauncherFlag>& flags = launcherFlags();
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i] ? argv[i] : "";
+        std::string name = argument, value;
+        size_t equals = argument.find('=');
+        bool inlineValue = argument.rfind("--", 0) == 0 && equals != std::string::npos;
+        if (inlineValue) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        auto flag = std::find_if(flags.begin(), flags.end(), [&](const LauncherFlag& f) { return name == f.name; });
+        if (flag == flags.end()) {
+            error = "unknown argument \"" + argument + "\"";
+            return false;
+        }
+        if (flag->valueName == nullptr) {
+            if (inlineValue) {
+                error = std::string(flag->name) + " takes no value";
+                return false;
+            }
+        } else if (!inlineValue) {
+            if (i + 1 >= argc) {
+                error = std::string(flag->name) + " needs a value (" + flag->valueName + ")";
+                return false;
+            }
+            value = argv[++i];
+        }
+        std::string problem;
+        if (!flag->apply(options, value, problem)) {
+            error = std::string(flag->name) + " \"" + value + "\": " + problem;
+            return false;
+        }
+    }
+    if (!options.screenshotFrames.empty() && options.screenshotPath.empty()) {
+        error = "--screenshot-at needs --screenshot PATH to say where the pictures go";
+        return false;
+    }
+    if (options.frames > 0) {
+        for (int frame : options.screenshotFrames) {
+            if (frame > options.frames) {
+                error = "--screenshot-at " + std::to_string(frame) + " lies beyond --frames " +
+                        std::to_string(options.frames);
+                return false;
+            }
+        }
+    }
+    std::sort(options.screenshotFrames.begin(), options.screenshotFrames.end());
+    options.screenshotFrames.erase(std::unique(options.screenshotFrames.begin(), options.screenshotFrames.end()),
+                                   options.screenshotFrames.end());
+    return true;
+}
+
+std::string launcherUsage(const std::string& programName) {
+    std::string text = "usage: " + programName + " [options]\n\nOptions:\n";
+    for (const LauncherFlag& f : launcherFlags()) {
+        std::string left = std::string("  ") + f.name + (f.valueName ? std::string(" ") + f.valueName : "");
+        if (left.size() < 24) left.resize(24, ' ');
+        text += left + " " + f.help + "\n";
+    }
+    return text;
+}
+
+int framesToRun(const LaunchOptions& options) {
+    if (options.frames > 0) return options.frames;
+    if (!options.headless) return -1;
+    int last = 1;
+    for (int frame : options.screenshotFrames) last = std::max(last, frame);
+    return last;
+}
+
+std::vector<int> framesToCapture(const LaunchOptions& options) {
+    if (options.screenshotPath.empty()) return {};
+    if (!options.screenshotFrames.empty()) return options.screenshotFrames;
+    int last = framesToRun(options);
+    return last > 0 ? std::vector<int>{last} : std::vector<int>{};
+}
+
+std::string screenshotPathForFrame(const LaunchOptions& options, int frame) {
+    const std::string& path = options.screenshotPath;
+    if (options.screenshotFrames.size() <= 1) return path;
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    std::string suffix = "-" + std::to_string(frame);
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == 0 ||
+        (slash != std::string::npos && dot == slash + 1)) {
+        return path + suffix;
+    }
+    return path.substr(0, dot) + suffix + path.substr(dot);
+}

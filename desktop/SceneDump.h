@@ -1,0 +1,19 @@
+// The scene graph as JSON, for tests and for looking at what a run built: one object per node with
+// its class, tag, frame or text where it has one, visibility, world position and children.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace fw {
+class Node;
+}
+
+// Gives the text a node shows (labels), or false when it shows none. Text modules register one.
+using NodeTextReader = std::function<bool(const fw::Node& node, std::string& text)>;
+void addNodeTextReader(NodeTextReader reader);
+
+// `root` and its subtree as a JSON document (UTF-8; invalid bytes in texts become U+FFFD).
+std::string dumpSceneJson(const fw::Node& root);
+// Writes dumpSceneJson(root) to `path`; false and a log line when the file cannot be written.
+bool writeSceneDump(const fw::Node& root, const std::string& path);

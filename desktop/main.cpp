@@ -1,0 +1,23 @@
+// The Linux front door of the game: `tidepool --help` lists what it can do.
+#include <cstdio>
+#include <string>
+
+#include "Launcher.h"
+#include "LauncherOptions.h"
+#include "StartTargets.h"
+
+int main(int argc, char** argv) {
+    LaunchOptions options;
+    std::string error;
+    if (!parseLauncherArguments(argc, argv, options, error)) {
+        std::fprintf(stderr, "tidepool: %s\ntry: tidepool --help\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        registerStartTargets();
+        std::printf("%s\nScreens for --start:\n%s", launcherUsage("tidepool").c_str(),
+                    StartTargets::getInstance().describe().c_str());
+        return 0;
+    }
+    return runLauncher(options, argc > 0 ? argv[0] : "tidepool");
+}

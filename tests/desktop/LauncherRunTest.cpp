@@ -1,0 +1,75 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string outputFolder() {
+    std::string folder = std::string(TIDEPOOL_BINARY_DIR) + "/test-output/LauncherRunTest";
+    std::string command = "mkdir -p '" + folder + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return folder;
+}
+
+// Runs the built launcher with `arguments`; returns its exit code.
+int launch(const std::string& arguments) {
+    std::string command = std::string("'") + TIDEPOOL_LAUNCHER + "' " + arguments + " 2>/dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(LauncherRunTest, headlessRunWritesItsPictureAndSceneDump) {
+    std::string folder = outputFolder();
+    std::string png = folder + "/demo.png", json = folder + "/demo.json";
+    std::remove(png.c_str());
+    std::remove(json.c_str());
+    ASSERT_EQ(launch("--headless --size 270x480 --frames 30 --seed 9 --screenshot '" + png + "' --dump-scene '" +
+                     json + "' --data-dir '" + folder + "/data'"),
+              0);
+    SDL_Surface* picture = IMG_Load(png.c_str());
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    EXPECT_EQ(picture->w, 270);
+    EXPECT_EQ(picture->h, 480);
+    // Not an empty frame: the pixels differ from one another.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    const uint32_t* pixels = static_cast<const uint32_t*>(rgba->pixels);
+    uint32_t first = pixels[0];
+    int different = 0;
+    for (int i = 0; i < rgba->w * rgba->h; i += 97) different += pixels[i] != first;
+    EXPECT_GT(different, 50);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(picture);
+
+    std::string dump = readAll(json);
+    EXPECT_EQ(dump.rfind("{\"class\": \"Scene\"", 0), 0u) << dump.substr(0, 200);
+    EXPECT_NE(dump.find("\"class\": \"ClippingNode\""), std::string::npos);
+
+    // The same seed and frames give the same scene.
+    std::string again = folder + "/again.json";
+    ASSERT_EQ(launch("--headless --size 270x480 --frames 30 --seed 9 --dump-scene '" + again + "' --data-dir '" +
+                     folder + "/data'"),
+              0);
+    EXPECT_EQ(readAll(again), dump);
+}
+
+TEST(LauncherRunTest, badUsageExitsWithCodeTwo) {
+    EXPECT_EQ(launch("--frames"), 2);
+    EXPECT_EQ(launch("--headless --start no-such-screen"), 2);
+    EXPECT_EQ(launch("--help"), 0);
+}

@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
 
 #include "DefinePictureName.h"
+#include "Helper.h"
+#include "NotificationHelper.h"
 #include "Resources.h"
 #include "SoundManager.h"
 #include "core/Director.h"
@@ -35,6 +37,8 @@ void AppDelegate::didEnterBackground() {
     director.pause();
     director.stopAnimation();
     SoundManager::sharedInstance()->pauseBackgroundMusic();
+    Helper::setEnterBackground(true);
+    NotificationHelper::notification();
 }
 
 void AppDelegate::willEnterForeground() {
@@ -42,4 +46,6 @@ void AppDelegate::willEnterForeground() {
     director.resume();
     director.startAnimation();
     SoundManager::sharedInstance()->resumeBackgroundMusic();
+    Helper::setEnterBackground(false);
+    NotificationHelper::cancelNotification();
 }

@@ -13,9 +13,10 @@ public:
     // canvas into the frame (no border), derives the scale factors and starts the frame clock.
     // Needs the view's frame size to be set. Always returns true.
     bool didFinishLaunching() override;
-    // Pauses the director and the music and marks the app as in the background.
+    // Pauses the director and the music, marks the app as in the background and asks the host to
+    // schedule the reminder notifications.
     void didEnterBackground() override;
-    // Resumes the director and the music and clears the background mark.
+    // Resumes the director and the music, clears the background mark and cancels the reminders.
     void willEnterForeground() override;
 
     // Seconds per frame the game runs at.

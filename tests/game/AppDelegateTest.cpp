@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "DefinePictureName.h"
+#include "Helper.h"
 #include "Resources.h"
 #include "SoundManager.h"
 #include "VisiblePoint.h"
@@ -111,12 +112,14 @@ TEST_F(AppDelegateTest, backgroundPausesDirectorAndMusicAndForegroundResumesThem
     app.enterBackground();
     EXPECT_TRUE(director.isPaused());
     EXPECT_FALSE(director.isAnimating());
+    EXPECT_TRUE(Helper::getEnterBackground());
     ASSERT_EQ(audio->calls().size(), 1u);
     EXPECT_EQ(audio->calls()[0].what, "pauseMusic");
 
     app.enterForeground();
     EXPECT_FALSE(director.isPaused());
     EXPECT_TRUE(director.isAnimating());
+    EXPECT_FALSE(Helper::getEnterBackground());
     ASSERT_EQ(audio->calls().size(), 2u);
     EXPECT_EQ(audio->calls()[1].what, "resumeMusic");
 }

@@ -1,9 +1,13 @@
 #include "Score.h"
 
+#include "DefinePictureName.h"
 #include "core/Log.h"
+#include "sprites/Sprite.h"
 #include "store/UserDefault.h"
+#include "text/LabelBMFont.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 const ScoreLevelGoal PREDEFINED_LEVEL_GOALS_CLICK[3] = {{5000, 5}, {10000, 5}, {20000, 5}};
@@ -161,6 +165,36 @@ int32_t Score::getSAdd() const {
     if (!iskillall_) points *= std::clamp(comboCount_, 0, 99);
     if (isHot_) points *= std::clamp(thot_ + 1LL, 1LL, 9LL);
     return clampToInt32(points);
+}
+
+fw::LabelBMFont* Score::getShowN() {
+    teliminated_ = clampToInt32(static_cast<long long>(teliminated_) + eliminateAmount_);
+    hcombo_ = std::max(hcombo_, comboCount_);
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(getSNAdd(eliminateAmount_)));
+    return fw::LabelBMFont::create(text, DefinePictureName::sQRNfontScore);
+}
+
+fw::Sprite* Score::getShowEOH(bool hot) {
+    int value = 0;
+    const char* word = nullptr;
+    if (hot) {
+        value = static_cast<int>(std::clamp(thot_ + 1LL, 1LL, 9LL));
+        word = "hotmode";
+    } else {
+        value = std::clamp(comboCount_, 0, 99);
+        word = value < 10 ? "combo1" : "combo2";
+    }
+    char frameName[32];
+    std::snprintf(frameName, sizeof frameName, "icon-%s.png", word);
+    fw::Sprite* badge = fw::Sprite::createWithSpriteFrameName(frameName);
+    char text[16];
+    std::snprintf(text, sizeof text, "x%d", value);
+    fw::LabelBMFont* label = fw::LabelBMFont::create(text, DefinePictureName::sQRNfontScore);
+    const fw::Size& size = badge->getContentSize();
+    label->setPosition(size.width / 2, size.height / 2 - 1);
+    badge->addChild(label);
+    return badge;
 }
 
 const ScoreLevelGoal* Score::levelTable(int32_t* count) const {

@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
+namespace fw {
+class LabelBMFont;
+class Sprite;
+}  // namespace fw
+
 // A level table row: the total score that ends the level and the seconds its successor brings.
 struct ScoreLevelGoal {
     int64_t target;
@@ -75,6 +80,12 @@ public:
     // Points awarded for the removal being scored: the base points times the combo (up to 99, not
     // for kill-all), times the hot-mode factor (up to 9) while hot.
     int32_t getSAdd() const;
+    // The base points of the removal being scored as a label in the score font (auto-released), and
+    // its count in the statistics: tiles removed and the highest combo. Call once per removal.
+    fw::LabelBMFont* getShowN();
+    // The multiplier badge (auto-released): "x" and the hot-mode factor on the hot-mode icon, or the
+    // combo count (up to 99) on the combo icon.
+    fw::Sprite* getShowEOH(bool hot);
     // Total score that ends `level`; beyond the mode's table the targets continue as a Fibonacci
     // sequence. 64-bit: the continuation outgrows 32 bits after some twenty levels.
     long long getSLTop(int32_t level) const;

@@ -1,6 +1,13 @@
+#include "DefinePictureName.h"
+#include "Resources.h"
 #include "Score.h"
+#include "core/AutoreleasePool.h"
 #include "core/Log.h"
+#include "platform/FileUtils.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteFrameCache.h"
 #include "store/UserDefault.h"
+#include "text/LabelBMFont.h"
 
 #include <gtest/gtest.h>
 
@@ -284,4 +291,74 @@ TEST_F(ScoreTest, unknownModeFallsBackToClick) {
     EXPECT_EQ(score->getModeType(), 0);
     EXPECT_EQ(capture.count(), 1);
     EXPECT_EQ(score->getSLTop(4), 50000);
+}
+
+namespace {
+
+// The score font and the in-game atlas from the generated pack (SD set).
+struct ScoreDisplayTest : ScoreTest {
+    std::vector<std::string> savedPaths;
+    void SetUp() override {
+        ScoreTest::SetUp();
+        savedPaths = fw::FileUtils::getInstance()->getSearchPaths();
+        fw::FileUtils::getInstance()->setSearchPaths({TIDEPOOL_ASSET_DIR});
+        Resources::reset();
+        DefinePictureName::setResourcesName();
+        fw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("TP/ingame/in_game.plist");
+    }
+    void TearDown() override {
+        fw::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("TP/ingame/in_game.plist");
+        fw::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        fw::AutoreleasePool::getInstance().clear();
+        ScoreTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(ScoreDisplayTest, shownPointsAreTheBasePointsAndCountTheRemoval) {
+    score->setTeliminated(10);
+    score->setHcombo(3);
+    score->setComboCount(5);
+    score->setEliminateAmount(4);
+    score->setIsHot(true);
+    score->setThot(2);
+    fw::LabelBMFont* shown = score->getShowN();
+    EXPECT_EQ(shown->getString(), "400") << "multipliers are shown apart";
+    EXPECT_EQ(shown->getFntFile(), DefinePictureName::sQRNfontScore);
+    EXPECT_NE(shown->getConfiguration(), nullptr) << "the score font loads";
+    EXPECT_EQ(score->getTeliminated(), 14);
+    EXPECT_EQ(score->getHcombo(), 5);
+    score->setComboCount(2);
+    score->getShowN();
+    EXPECT_EQ(score->getTeliminated(), 18);
+    EXPECT_EQ(score->getHcombo(), 5) << "the highest combo stays";
+}
+
+TEST_F(ScoreDisplayTest, multiplierBadgeShowsTheFactorOnItsIcon) {
+    struct Case {
+        bool hot;
+        int32_t combo, thot;
+        const char* frame;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, 1, 0, "icon-combo1.png", "x1"},   {false, 9, 0, "icon-combo1.png", "x9"},
+        {false, 10, 0, "icon-combo2.png", "x10"}, {false, 250, 0, "icon-combo2.png", "x99"},
+        {true, 3, 1, "icon-hotmode.png", "x2"},   {true, 3, 12, "icon-hotmode.png", "x9"},
+    };
+    for (const Case& c : cases) {
+        score->setComboCount(c.combo);
+        score->setThot(c.thot);
+        fw::Sprite* badge = score->getShowEOH(c.hot);
+        EXPECT_EQ(badge->getDisplayFrameName(), c.frame);
+        ASSERT_EQ(badge->getChildrenCount(), 1u);
+        auto* label = dynamic_cast<fw::LabelBMFont*>(badge->getChildren()[0]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.text);
+        const fw::Size& size = badge->getContentSize();
+        EXPECT_GT(size.width, 0.0f);
+        EXPECT_FLOAT_EQ(label->getPositionX(), size.width / 2);
+        EXPECT_FLOAT_EQ(label->getPositionY(), size.height / 2 - 1);
+    }
 }

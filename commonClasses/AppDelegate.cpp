@@ -2,6 +2,7 @@
 
 #include "DefinePictureName.h"
 #include "Helper.h"
+#include "MyTile.h"
 #include "NotificationHelper.h"
 #include "Resources.h"
 #include "SoundManager.h"
@@ -29,6 +30,7 @@ bool AppDelegate::didFinishLaunching() {
     if (visible.width > 0.0f && visible.height > 0.0f) Resources::fitVisibleSize(visible);
 
     director.setAnimationInterval(kAnimationIntervalSec);
+    MyTile::allocSpaces();
     return true;
 }
 

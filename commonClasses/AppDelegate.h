@@ -10,7 +10,8 @@ public:
     ~AppDelegate() override;
 
     // Chooses the art set from the view's frame height, fills the resource table, fits the design
-    // canvas into the frame (no border), derives the scale factors and starts the frame clock.
+    // canvas into the frame (no border), derives the scale factors, sets the frame clock and
+    // creates the (empty) tile supply.
     // Needs the view's frame size to be set. Always returns true.
     bool didFinishLaunching() override;
     // Pauses the director and the music, marks the app as in the background and asks the host to

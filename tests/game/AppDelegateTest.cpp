@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "DefinePictureName.h"
 #include "Helper.h"
+#include "MyTile.h"
 #include "Resources.h"
 #include "SoundManager.h"
 #include "VisiblePoint.h"
@@ -88,6 +89,14 @@ TEST_F(AppDelegateTest, launchFixesTheArtSetAndEveryScreenFigureForTheFrame) {
         EXPECT_DOUBLE_EQ(fw::Director::getInstance().getAnimationInterval(), 1.0 / 60.0);
         EXPECT_EQ(WinSizeD::sharedWD()->getDType(), WinSizeD::kStandard);
     }
+}
+
+TEST_F(AppDelegateTest, launchStartsWithAnEmptyTileSupply) {
+    MyTile::loadTiles();  // a supply left over from an earlier board
+    ASSERT_FALSE(MyTile::getTilesTotleShow().empty());
+    ASSERT_TRUE(launchOn(540, 960));
+    EXPECT_TRUE(MyTile::getTilesTotleShow().empty());
+    EXPECT_TRUE(MyTile::getTilesNotShown().empty());
 }
 
 TEST_F(AppDelegateTest, launchWithoutAFrameSizeIsLoggedAndKeepsUsableFigures) {

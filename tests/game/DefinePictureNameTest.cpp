@@ -187,3 +187,38 @@ TEST_F(LocalisedPathsTest, eachSetReadsItsOwnKeyAndAMissingKeyLeavesThePathEmpty
     // The fixed paths are filled whatever the table holds.
     EXPECT_EQ(Dpn::sQRNinGame, "TP/ingame/in_game-hd.plist");
 }
+
+// Every path of both sets, in every language, names a file the asset pack actually holds.
+TEST(DefinePictureNamePackTest, everyPathOfBothSetsIsAFileOfTheAssetPack) {
+    const std::filesystem::path pack = TIDEPOOL_ASSET_DIR;
+    ASSERT_TRUE(std::filesystem::exists(pack / "manifest.json")) << "asset pack not built at " << pack;
+    auto savedPaths = fw::FileUtils::getInstance()->getSearchPaths();
+    fw::FileUtils::getInstance()->setSearchPaths({pack.string()});
+    const std::vector<std::pair<const char*, const std::string*>> localised = {
+        {"sQRNgameOver", &Dpn::sQRNgameOver},
+        {"sQRNtime", &Dpn::sQRNtime},
+        {"sQRNtask", &Dpn::sQRNtask},
+        {"sQRNstartGame", &Dpn::sQRNstartGame}};
+    for (const char* language : {"en", "de", "pt"}) {
+        fw::setLanguageOverride(language);
+        QRNLocalizedString::purgeCachedTables();
+        for (bool large : {false, true}) {
+            chooseSet(large);
+            std::string where = std::string(language) + (large ? " HD " : " SD ");
+            for (const auto& member : fixedMembers()) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(pack / *member.second))
+                    << where << member.first << " = \"" << *member.second << "\"";
+            }
+            for (const auto& member : localised) {
+                EXPECT_FALSE(member.second->empty()) << where << member.first;
+                EXPECT_TRUE(std::filesystem::is_regular_file(pack / *member.second))
+                    << where << member.first << " = \"" << *member.second << "\"";
+                EXPECT_EQ(member.second->find("-hd") != std::string::npos, large) << where << *member.second;
+            }
+        }
+    }
+    fw::setLanguageOverride("");
+    QRNLocalizedString::purgeCachedTables();
+    fw::FileUtils::getInstance()->setSearchPaths(savedPaths);
+    Resources::reset();
+}

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,9 @@ namespace {
 class LabelBMFontTest : public fwtest::DirectorTest {
 protected:
     static void SetUpTestSuite() {
-        folder = std::string(TIDEPOOL_BINARY_DIR) + "/test-label-bmfont";
+        // One folder per process: ctest runs these tests side by side, and a shared fixture file
+        // rewritten by one while another reads it breaks both.
+        folder = std::string(TIDEPOOL_BINARY_DIR) + "/test-label-bmfont-" + std::to_string(getpid());
         std::string cmd = "mkdir -p '" + folder + "/fonts'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         std::string fnt =

@@ -7,11 +7,25 @@
 #include "core/Log.h"
 #include "core/Node.h"
 #include "sprites/Sprite.h"
+#include "text/LabelBMFont.h"
+#include "text/LabelTTF.h"
 
 namespace {
 
+// The engine's labels are known here; other text-showing nodes register a reader.
 std::vector<NodeTextReader>& textReaders() {
-    static std::vector<NodeTextReader> readers;
+    static std::vector<NodeTextReader> readers = {
+        [](const fw::Node& node, std::string& text) {
+            auto* label = dynamic_cast<const fw::LabelBMFont*>(&node);
+            if (label) text = label->getString();
+            return label != nullptr;
+        },
+        [](const fw::Node& node, std::string& text) {
+            auto* label = dynamic_cast<const fw::LabelTTF*>(&node);
+            if (label) text = label->getString();
+            return label != nullptr;
+        },
+    };
     return readers;
 }
 

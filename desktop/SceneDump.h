@@ -9,7 +9,8 @@ namespace fw {
 class Node;
 }
 
-// Gives the text a node shows (labels), or false when it shows none. Text modules register one.
+// Gives the text a node shows, or false when it shows none. The engine's labels are known already;
+// other nodes that show text register one.
 using NodeTextReader = std::function<bool(const fw::Node& node, std::string& text)>;
 void addNodeTextReader(NodeTextReader reader);
 

@@ -3,7 +3,9 @@
 #include "core/Log.h"
 #include "ui/ScrollView.h"
 
-ClippingNodeLayer* ClippingNodeLayer::create() { return fw::createAutoreleased<ClippingNodeLayer>(); }
+ClippingNodeLayer* ClippingNodeLayer::create() {
+    return fw::createAutoreleased<ClippingNodeLayer>();
+}
 
 ClippingNodeLayer* ClippingNodeLayer::createWithSize(const fw::Size& size) {
     ClippingNodeLayer* layer = create();

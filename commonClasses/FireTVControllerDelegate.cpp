@@ -4,4 +4,6 @@ FireTVControllerDelegate::~FireTVControllerDelegate() = default;
 
 void FireTVControllerDelegate::executeKeyPadEvent(int code) {}
 
-bool FireTVControllerDelegate::getIsOnTouchableSprite() { return false; }
+bool FireTVControllerDelegate::getIsOnTouchableSprite() {
+    return false;
+}

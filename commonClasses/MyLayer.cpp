@@ -4,7 +4,9 @@
 #include "core/Director.h"
 #include "sprites/Sprite.h"
 
-MyLayer* MyLayer::create() { return fw::createAutoreleased<MyLayer>(); }
+MyLayer* MyLayer::create() {
+    return fw::createAutoreleased<MyLayer>();
+}
 
 MyLayer::MyLayer() {
     contentLayer = fw::Layer::create();
@@ -19,9 +21,13 @@ MyLayer::MyLayer() {
 
 MyLayer::~MyLayer() = default;
 
-fw::Sprite* MyLayer::getBg() { return bg.get(); }
+fw::Sprite* MyLayer::getBg() {
+    return bg.get();
+}
 
-void MyLayer::setBg(fw::Sprite* newBg) { bg = newBg; }
+void MyLayer::setBg(fw::Sprite* newBg) {
+    bg = newBg;
+}
 
 void MyLayer::resetPosition() {
     fw::Size winSize = fw::Director::getInstance().getWinSize();

@@ -19,11 +19,19 @@ constexpr int kFirstOtherButton = 13;
 constexpr int kLastOtherButton = 30;
 
 // One of the four direction codes pressed (5–8).
-constexpr bool isDirectionPressed(int code) { return code >= kLeftPressed && code <= kDownPressed; }
+constexpr bool isDirectionPressed(int code) {
+    return code >= kLeftPressed && code <= kDownPressed;
+}
 // One of the four direction codes released (9–12).
-constexpr bool isDirectionReleased(int code) { return code >= kLeftReleased && code <= kDownReleased; }
+constexpr bool isDirectionReleased(int code) {
+    return code >= kLeftReleased && code <= kDownReleased;
+}
 // A code the cursor itself reacts to (select or a direction, 3–12).
-constexpr bool drivesCursor(int code) { return code >= kSelectPressed && code <= kDownReleased; }
+constexpr bool drivesCursor(int code) {
+    return code >= kSelectPressed && code <= kDownReleased;
+}
 // Any code a remote can produce (3–30).
-constexpr bool isKnown(int code) { return code >= kSelectPressed && code <= kLastOtherButton; }
+constexpr bool isKnown(int code) {
+    return code >= kSelectPressed && code <= kLastOtherButton;
+}
 }  // namespace RemoteKeyCode

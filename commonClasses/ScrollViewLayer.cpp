@@ -5,7 +5,9 @@
 #include "input/TouchDispatcher.h"
 #include "ui/ScrollView.h"
 
-ScrollViewLayer* ScrollViewLayer::create() { return fw::createAutoreleased<ScrollViewLayer>(); }
+ScrollViewLayer* ScrollViewLayer::create() {
+    return fw::createAutoreleased<ScrollViewLayer>();
+}
 
 ScrollViewLayer* ScrollViewLayer::createWithSize(const fw::Size& size) {
     ScrollViewLayer* layer = create();
@@ -15,7 +17,9 @@ ScrollViewLayer* ScrollViewLayer::createWithSize(const fw::Size& size) {
 
 ScrollViewLayer::ScrollViewLayer() = default;
 
-ScrollViewLayer::~ScrollViewLayer() { fw::log("destory ScrollViewLayer"); }
+ScrollViewLayer::~ScrollViewLayer() {
+    fw::log("destory ScrollViewLayer");
+}
 
 bool ScrollViewLayer::init() {
     if (!fw::Layer::init()) return false;

@@ -11,7 +11,9 @@ void VisiblePoint::lazyInit() {
     }
 }
 
-void VisiblePoint::resetCache() { s_visibleRect = fw::Rect::zero(); }
+void VisiblePoint::resetCache() {
+    s_visibleRect = fw::Rect::zero();
+}
 
 fw::Rect VisiblePoint::getVisibleRect() {
     lazyInit();

@@ -1,3 +1,8 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "AppDelegate.h"
 #include "DefinePictureName.h"
 #include "Helper.h"
@@ -12,11 +17,6 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "platform/GLView.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST_F(AppDelegateTest, launchWithoutAFrameSizeIsLoggedAndKeepsUsableFigures) {
     EXPECT_TRUE(capture.contains("no frame size")) << capture.text();
     EXPECT_FALSE(Resources::isLargeResource);
     EXPECT_FLOAT_EQ(Resources::minScaleFactor, 1.0f);  // never 0: layers scaled by it stay visible
-    EXPECT_FALSE(app.run());                            // launch runs once per process
+    EXPECT_FALSE(app.run());                           // launch runs once per process
 }
 
 TEST_F(AppDelegateTest, backgroundPausesDirectorAndMusicAndForegroundResumesThem) {
@@ -163,7 +163,7 @@ TEST_F(AppDelegateTest, visibleAnchorsFollowTheVisibleRectangle) {
 
 TEST_F(AppDelegateTest, visibleAnchorsKeepTheirFirstReadingAndEachClassItsOwn) {
     ASSERT_TRUE(launchOn(480, 800));
-    fw::Vec2 firstCentre = VisiblePoint::center();  // VisiblePoint reads now, VisibleRect not yet
+    fw::Vec2 firstCentre = VisiblePoint::center();       // VisiblePoint reads now, VisibleRect not yet
     fw::GLView::getInstance()->setFrameSize(800, 1280);  // visible becomes 600 × 960 from (20, 0)
     EXPECT_EQ(VisiblePoint::center(), firstCentre);
     EXPECT_TRUE(VisiblePoint::leftBottom().fuzzyEquals({32, 0}, 1e-3f));
@@ -179,7 +179,7 @@ TEST(WinSizeDTest, typeComesFromTheWindowHeightAtFirstUse) {
         fw::Size window;
         int type;
     };
-    const Case cases[] = {{{768, 1024}, 1}, {{320, 568}, 2}, {{640, 960}, 3},
+    const Case cases[] = {{{768, 1024}, 1}, {{320, 568}, 2},  {{640, 960}, 3},
                           {{320, 480}, 3},  {{1024, 768}, 3}, {{640, 1136}, 3}};
     fw::Director& director = fw::Director::getInstance();
     fw::Size saved = director.getWinSize();

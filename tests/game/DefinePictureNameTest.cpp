@@ -1,12 +1,4 @@
-#include "DefinePictureName.h"
-#include "QRNLocalizedString.h"
-#include "Resources.h"
-#include "core/Log.h"
-#include "platform/FileUtils.h"
-#include "platform/Language.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "DefinePictureName.h"
+#include "QRNLocalizedString.h"
+#include "Resources.h"
+#include "core/Log.h"
+#include "platform/FileUtils.h"
+#include "platform/Language.h"
+
 namespace {
 
 using Dpn = DefinePictureName;
@@ -22,29 +21,52 @@ using Dpn = DefinePictureName;
 // Every set-independent path member, with its name for failure messages.
 std::vector<std::pair<const char*, const std::string*>> fixedMembers() {
     return {
-        {"sQRNloading", &Dpn::sQRNloading},         {"sQRNadBtn", &Dpn::sQRNadBtn},
-        {"sQRNhelpFrame", &Dpn::sQRNhelpFrame},     {"sQRNfont1White", &Dpn::sQRNfont1White},
-        {"sQRNfont5White", &Dpn::sQRNfont5White},   {"sQRNfontScore", &Dpn::sQRNfontScore},
-        {"sQRNfont1", &Dpn::sQRNfont1},             {"sQRNfontLevelUp", &Dpn::sQRNfontLevelUp},
-        {"sQRNfont2Blue", &Dpn::sQRNfont2Blue},     {"sQRNfont4White", &Dpn::sQRNfont4White},
-        {"sQRNfontName", &Dpn::sQRNfontName},       {"sQRNfontTitle", &Dpn::sQRNfontTitle},
-        {"sQRNbarYellow", &Dpn::sQRNbarYellow},     {"sQRNbarHotMode", &Dpn::sQRNbarHotMode},
-        {"sQRNbarTimeGreen", &Dpn::sQRNbarTimeGreen}, {"sQRNbarTimeRed", &Dpn::sQRNbarTimeRed},
-        {"sQRNbarTimeYellow", &Dpn::sQRNbarTimeYellow}, {"sQRNbarTime", &Dpn::sQRNbarTime},
-        {"sQRNbarWaterGray", &Dpn::sQRNbarWaterGray}, {"sQRNswapBubble", &Dpn::sQRNswapBubble},
-        {"sQRNfish", &Dpn::sQRNfish},               {"sQRNclassic", &Dpn::sQRNclassic},
-        {"sQRNclick", &Dpn::sQRNclick},             {"sQRNjumple", &Dpn::sQRNjumple},
-        {"sQRNline", &Dpn::sQRNline},               {"sQRNripples", &Dpn::sQRNripples},
-        {"sQRNclassicFrames", &Dpn::sQRNclassicFrames}, {"sQRNclickFrames", &Dpn::sQRNclickFrames},
-        {"sQRNjumpleFrames", &Dpn::sQRNjumpleFrames}, {"sQRNlineFrames", &Dpn::sQRNlineFrames},
-        {"sQRNripplesFrames", &Dpn::sQRNripplesFrames}, {"sQRNstuff", &Dpn::sQRNstuff},
-        {"sQRNtaskTip", &Dpn::sQRNtaskTip},         {"sQRNinGame", &Dpn::sQRNinGame},
-        {"sQRNbrandScreen", &Dpn::sQRNbrandScreen}, {"sQRNbubble", &Dpn::sQRNbubble},
-        {"sQRNeffectBtn", &Dpn::sQRNeffectBtn},     {"sQRNcredit", &Dpn::sQRNcredit},
-        {"sQRNhelp", &Dpn::sQRNhelp},               {"sQRNmermaind", &Dpn::sQRNmermaind},
-        {"sQRNsplashBg", &Dpn::sQRNsplashBg},       {"sQRNsplash", &Dpn::sQRNsplash},
-        {"sQRNwaterWeeds", &Dpn::sQRNwaterWeeds},   {"sQRNpauseMenu", &Dpn::sQRNpauseMenu},
-        {"sQRNeffectGray", &Dpn::sQRNeffectGray},   {"sQRNeffectScore", &Dpn::sQRNeffectScore},
+        {"sQRNloading", &Dpn::sQRNloading},
+        {"sQRNadBtn", &Dpn::sQRNadBtn},
+        {"sQRNhelpFrame", &Dpn::sQRNhelpFrame},
+        {"sQRNfont1White", &Dpn::sQRNfont1White},
+        {"sQRNfont5White", &Dpn::sQRNfont5White},
+        {"sQRNfontScore", &Dpn::sQRNfontScore},
+        {"sQRNfont1", &Dpn::sQRNfont1},
+        {"sQRNfontLevelUp", &Dpn::sQRNfontLevelUp},
+        {"sQRNfont2Blue", &Dpn::sQRNfont2Blue},
+        {"sQRNfont4White", &Dpn::sQRNfont4White},
+        {"sQRNfontName", &Dpn::sQRNfontName},
+        {"sQRNfontTitle", &Dpn::sQRNfontTitle},
+        {"sQRNbarYellow", &Dpn::sQRNbarYellow},
+        {"sQRNbarHotMode", &Dpn::sQRNbarHotMode},
+        {"sQRNbarTimeGreen", &Dpn::sQRNbarTimeGreen},
+        {"sQRNbarTimeRed", &Dpn::sQRNbarTimeRed},
+        {"sQRNbarTimeYellow", &Dpn::sQRNbarTimeYellow},
+        {"sQRNbarTime", &Dpn::sQRNbarTime},
+        {"sQRNbarWaterGray", &Dpn::sQRNbarWaterGray},
+        {"sQRNswapBubble", &Dpn::sQRNswapBubble},
+        {"sQRNfish", &Dpn::sQRNfish},
+        {"sQRNclassic", &Dpn::sQRNclassic},
+        {"sQRNclick", &Dpn::sQRNclick},
+        {"sQRNjumple", &Dpn::sQRNjumple},
+        {"sQRNline", &Dpn::sQRNline},
+        {"sQRNripples", &Dpn::sQRNripples},
+        {"sQRNclassicFrames", &Dpn::sQRNclassicFrames},
+        {"sQRNclickFrames", &Dpn::sQRNclickFrames},
+        {"sQRNjumpleFrames", &Dpn::sQRNjumpleFrames},
+        {"sQRNlineFrames", &Dpn::sQRNlineFrames},
+        {"sQRNripplesFrames", &Dpn::sQRNripplesFrames},
+        {"sQRNstuff", &Dpn::sQRNstuff},
+        {"sQRNtaskTip", &Dpn::sQRNtaskTip},
+        {"sQRNinGame", &Dpn::sQRNinGame},
+        {"sQRNbrandScreen", &Dpn::sQRNbrandScreen},
+        {"sQRNbubble", &Dpn::sQRNbubble},
+        {"sQRNeffectBtn", &Dpn::sQRNeffectBtn},
+        {"sQRNcredit", &Dpn::sQRNcredit},
+        {"sQRNhelp", &Dpn::sQRNhelp},
+        {"sQRNmermaind", &Dpn::sQRNmermaind},
+        {"sQRNsplashBg", &Dpn::sQRNsplashBg},
+        {"sQRNsplash", &Dpn::sQRNsplash},
+        {"sQRNwaterWeeds", &Dpn::sQRNwaterWeeds},
+        {"sQRNpauseMenu", &Dpn::sQRNpauseMenu},
+        {"sQRNeffectGray", &Dpn::sQRNeffectGray},
+        {"sQRNeffectScore", &Dpn::sQRNeffectScore},
     };
 }
 
@@ -114,7 +136,8 @@ TEST(DefinePictureNameTest, everyMemberNamesItsOwnFile) {
         std::vector<std::string> values = snapshot();
         for (size_t i = 0; i < values.size(); ++i) {
             for (size_t j = i + 1; j < values.size(); ++j) {
-                EXPECT_NE(values[i], values[j]) << fixedMembers()[i].first << " and " << fixedMembers()[j].first;
+                EXPECT_NE(values[i], values[j])
+                    << fixedMembers()[i].first << " and " << fixedMembers()[j].first;
             }
         }
     }
@@ -147,7 +170,8 @@ protected:
     void writeEnglish(const std::vector<std::pair<std::string, std::string>>& texts) {
         std::ofstream out(folder_ / "localstrings" / "en.plist");
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n";
-        for (const auto& text : texts) out << "<key>" << text.first << "</key><string>" << text.second << "</string>\n";
+        for (const auto& text : texts)
+            out << "<key>" << text.first << "</key><string>" << text.second << "</string>\n";
         out << "</dict></plist>\n";
     }
 

@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
 #include "ClippingNodeLayer.h"
 #include "ScrollViewLayer.h"
 #include "core/Director.h"
@@ -7,10 +11,6 @@
 #include "input/TouchDispatcher.h"
 #include "render/Renderer.h"
 #include "ui/ScrollView.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
 
 namespace {
 

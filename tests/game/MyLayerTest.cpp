@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "AppDelegate.h"
 #include "MyLayer.h"
 #include "Resources.h"
@@ -9,10 +13,6 @@
 #include "core/Scene.h"
 #include "platform/GLView.h"
 #include "sprites/Sprite.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
@@ -47,10 +47,10 @@ TEST_F(MyLayerTest, contentLayerIsTheDesignCanvasShrunkIntoTheVisibleArea) {
         fw::Vec2 upperRight;  // and of its far corner
     };
     const Case cases[] = {
-        {480, 800, {32, 48}, {608, 912}},          // scale 0.9 around (320, 480)
-        {800, 1280, {20, 30}, {620, 930}},         // scale 0.9375
-        {320, 480, {0, 0}, {320, 480}},            // SD canvas shown whole
-        {800, 480, {96, 144}, {224, 336}},         // canvas cut at top and bottom: scale 0.4
+        {480, 800, {32, 48}, {608, 912}},   // scale 0.9 around (320, 480)
+        {800, 1280, {20, 30}, {620, 930}},  // scale 0.9375
+        {320, 480, {0, 0}, {320, 480}},     // SD canvas shown whole
+        {800, 480, {96, 144}, {224, 336}},  // canvas cut at top and bottom: scale 0.4
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.frameW)) + "x" + std::to_string(int(c.frameH)));
@@ -89,7 +89,7 @@ TEST_F(MyLayerTest, backgroundStaysAtTheWindowCentreOutsideTheTreeAndIsRetainedB
     EXPECT_EQ(first->getPosition(), fw::Vec2(320, 480));
 
     fw::Sprite* second = fw::Sprite::create();
-    second->retain();  // our own reference, to watch the layer's
+    second->retain();                            // our own reference, to watch the layer's
     fw::AutoreleasePool::getInstance().clear();  // only held references from here on
     unsigned before = second->getReferenceCount();
     layer->setBg(second);

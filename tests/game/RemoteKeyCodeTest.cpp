@@ -1,9 +1,9 @@
-#include "FireTVControllerDelegate.h"
-#include "RemoteKeyCodes.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "FireTVControllerDelegate.h"
+#include "RemoteKeyCodes.h"
 
 namespace {
 
@@ -26,9 +26,12 @@ TEST(RemoteKeyCodeTest, everyCodeFallsInExactlyTheRoleOfItsRange) {
         Role role;
     };
     const Case cases[] = {
-        {-1, 2, Role::none},           {3, 4, Role::select},
-        {5, 8, Role::directionPressed}, {9, 12, Role::directionReleased},
-        {13, 30, Role::otherButton},   {31, 40, Role::none},
+        {-1, 2, Role::none},
+        {3, 4, Role::select},
+        {5, 8, Role::directionPressed},
+        {9, 12, Role::directionReleased},
+        {13, 30, Role::otherButton},
+        {31, 40, Role::none},
     };
     for (const Case& c : cases) {
         for (int code = c.first; code <= c.last; ++code) {

@@ -1,6 +1,6 @@
-#include "Resources.h"
-
 #include <gtest/gtest.h>
+
+#include "Resources.h"
 
 TEST(ResourcesTest, framesUpTo480HighGetTheSmallSetAndTallerOnesTheLargeSet) {
     struct Case {
@@ -26,10 +26,10 @@ TEST(ResourcesTest, minScaleFactorIsTheSmallerVisibleRatio) {
         float factor;
     };
     const Case cases[] = {
-        {480, {320, 480}, 1.0f},     // SD canvas shown whole
-        {800, {576, 960}, 0.9f},     // wide canvas cut at the sides: width ratio
+        {480, {320, 480}, 1.0f},  // SD canvas shown whole
+        {800, {576, 960}, 0.9f},  // wide canvas cut at the sides: width ratio
         {1280, {600, 960}, 0.9375f},
-        {960, {640, 960}, 1.0f},     // ratios equal
+        {960, {640, 960}, 1.0f},                     // ratios equal
         {1024, {640, 853.333f}, 853.333f / 960.0f},  // a frame wider than the canvas: height ratio
     };
     for (const Case& c : cases) {

@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "AppDelegate.h"
 #include "Helper.h"
 #include "JavaHost.h"
@@ -5,12 +11,6 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "platform/GLView.h"
-
-#include <gtest/gtest.h>
-
-#include <sstream>
-#include <string>
-#include <vector>
 
 namespace {
 

@@ -18,12 +18,16 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Scene.h"
+#include "input/IMEDispatcher.h"
 #include "input/InputQueue.h"
+#include "input/InputScript.h"
+#include "input/TouchDispatcher.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/Language.h"
 #include "render/OffscreenRenderer.h"
 #include "render/SdlWindowRenderer.h"
+#include "samples/InputDemo.h"
 #include "store/UserDefault.h"
 
 namespace {
@@ -52,9 +56,22 @@ bool capture(fw::OffscreenRenderer& renderer, const std::string& path) {
     return ok;
 }
 
+// With --tv, the arrow keys and Enter are the remote's keys 1-5 (left, right, up, down, select).
+int remoteKeyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: return 1;
+        case SDLK_RIGHT: return 2;
+        case SDLK_UP: return 3;
+        case SDLK_DOWN: return 4;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return 5;
+        default: return 0;
+    }
+}
+
 // Window events → the input queue: the mouse is one touch, Escape is Back, Backspace deletes text
 // (or is Back), typed text goes to the attached text field. Returns false when the window closes.
-bool pumpWindowEvents(fw::Application& app) {
+bool pumpWindowEvents(fw::Application& app, bool tv) {
     fw::InputQueue* input = fw::InputQueue::getInstance();
     SDL_Event e;
     bool open = true;
@@ -81,9 +98,17 @@ bool pumpWindowEvents(fw::Application& app) {
                     input->pushTouch(fw::InputEvent::Kind::TouchEnded, 0, fw::Vec2(float(e.button.x), float(e.button.y)));
                 }
                 break;
+            case SDL_KEYUP:
+                if (tv && remoteKeyFor(e.key.keysym.sym)) input->pushRemoteKey(remoteKeyFor(e.key.keysym.sym), false);
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                if (tv && remoteKeyFor(e.key.keysym.sym)) {
+                    input->pushRemoteKey(remoteKeyFor(e.key.keysym.sym), true);
+                } else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                           fw::IMEDispatcher::getInstance()->hasAttachedDelegate()) {
+                    input->pushText("\n");  // Enter closes the text field's keyboard
+                } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                     input->pushKey(fw::InputEvent::Kind::Back);
                 } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
                     input->pushKey(fw::InputEvent::Kind::Backspace);
@@ -110,6 +135,18 @@ bool pumpWindowEvents(fw::Application& app) {
 void registerStartTargets() {
     StartTargets& targets = StartTargets::getInstance();
     targets.add({"demo", "a small scene of the engine's sprites, layers, clipping and lines", createDemoScene});
+    targets.add({"sample:input", "labels of both kinds, a button, a text field and a scrolling list", [] {
+                     // The counter line takes the first bitmap font of the asset pack it finds.
+                     std::string font = "policy/to_white_64.fnt";
+                     for (const char* f : {"policy/to_white_64.fnt", "TP/font_out/font_title-hd.fnt",
+                                           "TP/font_out/font_title.fnt"}) {
+                         if (fw::FileUtils::getInstance()->isFileExist(f)) {
+                             font = f;
+                             break;
+                         }
+                     }
+                     return fw::InputDemoLayer::scene(font);
+                 }});
     registerGameStartTargets(targets);
 }
 
@@ -141,8 +178,21 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         fw::FileUtils::getInstance()->addSearchPath(assets);
     }
 
+    // A script is read whole before anything runs: a bad line stops the run here.
+    fw::InputScript script;
+    if (!options.scriptPath.empty()) {
+        std::string error;
+        if (!fw::InputScript::load(options.scriptPath, script, error)) {
+            std::fprintf(stderr, "tidepool: bad input script: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     fw::GLView* view = fw::GLView::getInstance();
     view->setFrameSize(float(options.widthPixels), float(options.heightPixels));
+    // Mouse and script points are window pixels, origin top-left; the game works in design points.
+    fw::TouchDispatcher::getInstance()->setViewToDesign(
+        [view](const fw::Vec2& pixel) { return view->convertFrameToDesign(pixel); });
     std::unique_ptr<fw::SdlWindowRenderer> window;
     if (!options.headless) {
         window = std::make_unique<fw::SdlWindowRenderer>("Tidepool", options.widthPixels, options.heightPixels);
@@ -151,6 +201,15 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
             return 1;
         }
         fw::AudioEngine::getInstance()->useSdlMixer();
+        // Typed text is collected only while a text field has the keyboard.
+        SDL_StopTextInput();
+        fw::IMEDispatcher::getInstance()->setKeyboardHook([](bool open) {
+            if (open) {
+                SDL_StartTextInput();
+            } else {
+                SDL_StopTextInput();
+            }
+        });
     }
 
     fw::Director& director = fw::Director::getInstance();
@@ -175,9 +234,13 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     }
 
     int total = framesToRun(options);
+    // A headless scripted run without --frames lasts until the script's last line.
+    if (options.frames <= 0 && total > 0) total = std::max<int>(total, int(script.lastFrame()));
     std::vector<int> captures = framesToCapture(options);
     std::unique_ptr<fw::OffscreenRenderer> offscreen;
-    if (!options.screenshotPath.empty()) {
+    bool scriptShots = false;
+    for (const fw::ScriptAction& a : script.actions()) scriptShots |= a.kind == fw::ScriptAction::Kind::Screenshot;
+    if (!options.screenshotPath.empty() || scriptShots) {
         offscreen = std::make_unique<fw::OffscreenRenderer>(options.widthPixels, options.heightPixels);
     }
     bool failed = false;
@@ -187,9 +250,15 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     uint64_t deadline = SDL_GetPerformanceCounter();
     int frame = 0;
     while (total < 0 || frame < total) {
-        if (window && !pumpWindowEvents(*app)) break;
+        if (window && !pumpWindowEvents(*app, options.tv)) break;
+        std::vector<std::string> scriptShots = script.play(frame + 1);
         director.step(kFrameSec);
         ++frame;
+        for (const std::string& shot : scriptShots) {
+            size_t slash = shot.find_last_of('/');
+            if (slash != std::string::npos && slash > 0) fw::ensureDirectory(shot.substr(0, slash));
+            failed |= !capture(*offscreen, shot);
+        }
         while (nextCapture < captures.size() && captures[nextCapture] == frame) {
             failed |= !capture(*offscreen, screenshotPathForFrame(options, frame));
             ++nextCapture;
@@ -212,7 +281,7 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         fw::log("tidepool: the run ended at frame %d, before frame %d; picturing the last frame", frame,
                 captures[nextCapture]);
         failed |= !capture(*offscreen, screenshotPathForFrame(options, captures[nextCapture]));
-    } else if (offscreen && captures.empty()) {
+    } else if (offscreen && captures.empty() && !options.screenshotPath.empty()) {
         failed |= !capture(*offscreen, options.screenshotPath);
     }
 

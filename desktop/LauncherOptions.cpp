@@ -116,6 +116,17 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.start = v;
              return true;
          }},
+        {"--script", "FILE", "replay timed input from FILE (format: README, \"Scripted input\")",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             if (!needText(v, error, "a script file")) return false;
+             o.scriptPath = v;
+             return true;
+         }},
+        {"--tv", nullptr, "behave as a TV box: arrows and Enter are the remote's keys",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.tv = true;
+             return true;
+         }},
         {"--help", nullptr, "show this text",
          [](LaunchOptions& o, const std::string&, std::string&) {
              o.help = true;

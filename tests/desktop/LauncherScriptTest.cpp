@@ -1,0 +1,100 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "LauncherOptions.h"
+
+namespace {
+
+// A fresh folder per test: ctest runs the tests of this file side by side.
+std::string outputFolder(const std::string& test) {
+    std::string folder = std::string(TIDEPOOL_BINARY_DIR) + "/test-output/LauncherScriptTest-" + test;
+    std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return folder;
+}
+
+void write(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// Runs the built launcher; returns its exit code and what it wrote to stderr.
+int launch(const std::string& arguments, std::string& errors, const std::string& folder) {
+    std::string errFile = folder + "/stderr.txt";
+    std::string command = std::string("'") + TIDEPOOL_LAUNCHER + "' " + arguments + " 2>'" + errFile + "'";
+    int status = std::system(command.c_str());
+    std::ifstream in(errFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    errors = s.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The colour at window pixel (x, y) of a PNG.
+SDL_Color pixel(const std::string& png, int x, int y) {
+    SDL_Color c{0, 0, 0, 0};
+    SDL_Surface* picture = IMG_Load(png.c_str());
+    if (!picture) return c;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    c = SDL_Color{p[0], p[1], p[2], p[3]};
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(picture);
+    return c;
+}
+
+}  // namespace
+
+TEST(LauncherScriptTest, scriptFlagAndTvFlagAreInTheTable) {
+    LaunchOptions options;
+    std::string error;
+    const char* argv[] = {"tidepool", "--script", "a.script", "--tv"};
+    ASSERT_TRUE(parseLauncherArguments(4, argv, options, error)) << error;
+    EXPECT_EQ(options.scriptPath, "a.script");
+    EXPECT_TRUE(options.tv);
+    const char* bad[] = {"tidepool", "--script"};
+    EXPECT_FALSE(parseLauncherArguments(2, bad, options, error));
+}
+
+// The demo lays itself out in fractions of the canvas: in the default 540 × 960 window its button
+// covers window pixel (270, 400), and (150, 400) lies on the button away from its caption.
+TEST(LauncherScriptTest, scriptedHeadlessRunPressesTheDemoButtonAndScreenshotsIt) {
+    std::string folder = outputFolder("press");
+    write(folder + "/press.script",
+          "# hold the button for one picture, release it for another\n"
+          "at 3 down 270 400\n"
+          "at 4 screenshot " + folder + "/shots/held.png\n"
+          "at 6 up 270 400\n"
+          "at 8 screenshot " + folder + "/shots/released.png\n");
+    std::string errors;
+    ASSERT_EQ(launch("--headless --start sample:input --seed 1 --data-dir '" + folder + "/data' --script '" + folder +
+                         "/press.script'",
+                     errors, folder),
+              0)
+        << errors;
+    // Held: the selected (yellow) image; released: the normal (blue) one, and the run ended at the
+    // script's last frame without --frames.
+    SDL_Color held = pixel(folder + "/shots/held.png", 150, 400);
+    SDL_Color released = pixel(folder + "/shots/released.png", 150, 400);
+    EXPECT_TRUE(held.r > 200 && held.g > 150 && held.b < 120) << int(held.r) << "," << int(held.g) << "," << int(held.b);
+    EXPECT_TRUE(released.b > 180 && released.r < 100) << int(released.r) << "," << int(released.g) << "," << int(released.b);
+    EXPECT_NE(errors.find("wrote " + folder + "/shots/released.png"), std::string::npos) << errors;
+}
+
+TEST(LauncherScriptTest, badScriptLineStopsTheRunWithItsLineNumber) {
+    std::string folder = outputFolder("bad");
+    write(folder + "/bad.script", "at 3 down 10 10\n# fine so far\nat 2 up 10 10\n");
+    std::string errors;
+    EXPECT_EQ(launch("--headless --start sample:input --script '" + folder + "/bad.script'", errors, folder), 2);
+    EXPECT_NE(errors.find("bad.script:3: frame 2 comes before frame 3"), std::string::npos) << errors;
+    EXPECT_EQ(launch("--headless --script '" + folder + "/none.script'", errors, folder), 2);
+    EXPECT_NE(errors.find("cannot open the script file"), std::string::npos) << errors;
+}

@@ -185,9 +185,11 @@ def run(job):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(atlas.png_bytes(image))
-    if job["sheets"] and not job["rel"].startswith("TP/sunshine/") or job["rel"].endswith("sunshine_0.png"):
-        if job["sheets"] and "-hd" in job["rel"] or not job["rel"].startswith("TP/ingame/bar/"):
-            from sheets import contact_sheet
-            contact_sheet(job["rel"], [(os.path.basename(job["rel"]), image)]).save(
-                os.path.join(job["sheets"], "file__" + job["rel"].replace("/", "__")))
+    rel = job["rel"]
+    skip_sheet = (rel.startswith("TP/sunshine/") and not rel.endswith("sunshine_0.png")) or \
+        (rel.startswith("TP/ingame/bar/") and "-hd" not in rel)
+    if job["sheets"] and not skip_sheet:
+        from sheets import contact_sheet
+        contact_sheet(rel, [(os.path.basename(rel), image)]).save(
+            os.path.join(job["sheets"], "file__" + rel.replace("/", "__")))
     return {"kind": "image", "images": [job["rel"]], "files": [job["rel"]]}

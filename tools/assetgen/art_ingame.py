@@ -542,89 +542,121 @@ def common_dialog_frames(g):
 HELP_ANIMS = {"click": 13, "ripples": 25, "classic": 12, "line": 15, "jumple": 17}
 
 
+# Each demo: a 3 x 3 board (row 0 at the top), the move, and the cells that pop once it is made.
+HELP_DEMOS = {
+    "click": {"board": ["fish", "fish", "crab", "jellyfish", "fish", "crab", "starfish", "shell", "turtle"],
+              "move": ("tap", 4), "pops": [0, 1, 4]},
+    "ripples": {"board": ["fish", "fish", "crab", "jellyfish", "crab", "starfish", "shell", "fish", "turtle"],
+                "move": ("swap", 2, 7), "pops": [0, 1, 2]},
+    "classic": {"board": ["shell", "starfish", "fish", "crab", "crab", "jellyfish", "turtle", "fish", "crab"],
+                "move": ("swap", 5, 8), "pops": [3, 4, 5]},
+    "line": {"board": ["fish", "starfish", "shell", "fish", "jellyfish", "turtle", "crab", "fish", "starfish"],
+             "move": ("shift", 2, -1), "pops": [0, 3, 6]},
+    "jumple": {"board": ["fish", "fish", "crab", "crab", "crab", "fish", "starfish", "jellyfish", "turtle"],
+               "move": ("swap", 2, 5), "pops": [0, 1, 2, 3, 4, 5]},
+}
+
+
+def _ease(p):
+    p = max(0.0, min(1.0, p))
+    return 0.5 - 0.5 * math.cos(math.pi * p)
+
+
 def help_anim_frames(g, word):
-    """A 3 x 3 mini board demonstrating the mode's move, with a pointing hand."""
+    """A 3 x 3 mini board showing the mode's move: the hand makes it, then the group pops."""
     n = HELP_ANIMS[word]
+    demo = HELP_DEMOS[word]
     small = {}
-    kinds = ["fish", "crab", "jellyfish", "starfish", "shell", "turtle"]
 
     def tile(kind):
         if kind not in small:
             small[kind] = tiles.render(g.src, kind, g.scale * 0.62)
         return small[kind]
 
-    layouts = {
-        "click": ["fish", "fish", "crab", "jellyfish", "fish", "crab", "starfish", "shell", "turtle"],
-        "ripples": ["fish", "crab", "fish", "jellyfish", "starfish", "crab", "fish", "shell", "turtle"],
-        "classic": ["crab", "fish", "crab", "fish", "crab", "shell", "jellyfish", "starfish", "turtle"],
-        "line": ["fish", "crab", "crab", "jellyfish", "shell", "starfish", "crab", "turtle", "fish"],
-        "jumple": ["fish", "crab", "fish", "crab", "fish", "crab", "starfish", "jellyfish", "turtle"],
-    }
     cell = 37 * 0.62 + 1
-    W, H = cell * 3 + 16, cell * 3 + 16
-    out = []
+    pad = 8
+    W = H = cell * 3 + 2 * pad
     from canvas import image_to_surface
+    out = []
+    move = demo["move"]
     for i in range(n):
         t = i / float(n)
+        reach = _ease(t / 0.25)             # the hand comes to the first tile
+        act = _ease((t - 0.25) / 0.3)       # the move itself
+        popped = t >= 0.6
+        burst = (t - 0.6) / 0.4
         c = ui.canvas(g, W, H)
         ctx = c.ctx
         rounded_rect(ctx, 1, 1, W - 2, H - 2, 8)
         fill_stroke(ctx, WATER_MID, SAND_LINE, 1.5)
-        board = list(layouts[word])
-        moving = {}
-        hand = None
-        phase = min(1.0, t * 1.6)
-        if word == "click":
-            hand = (1, 1, phase)
-            if t > 0.6:
-                for k in (0, 1, 4):
-                    board[k] = None
-        elif word in ("ripples", "jumple"):
-            a, b = (4, 2) if word == "ripples" else (4, 3)
-            hand = (a % 3, a // 3, phase)
-            moving = {a: (b, phase), b: (a, phase)}
-        elif word == "classic":
-            a, b = 3, 4
-            hand = (0, 1, phase)
-            moving = {a: (b, phase), b: (a, phase)}
-        elif word == "line":
-            hand = (0, 2, phase)
-            for k in (6, 7, 8):
-                moving[k] = ("shift", phase)
+        ctx.save()
+        rounded_rect(ctx, pad - 2, pad - 2, W - 2 * pad + 4, H - 2 * pad + 4, 6)
+        ctx.clip()
+        placed = []   # (kind, x, y)
+        board = list(demo["board"])
+        if move[0] == "swap":
+            a, b = move[1], move[2]
+            if popped:
+                board[a], board[b] = board[b], board[a]
         for k, kind in enumerate(board):
-            if kind is None:
-                continue
             col, row = k % 3, k // 3
-            x, y = 8 + col * cell, 8 + row * cell
-            if k in moving:
-                target, p = moving[k]
-                e = 0.5 - 0.5 * math.cos(math.pi * min(1, p))
-                if target == "shift":
-                    x += e * cell
-                    if col == 2:
-                        x -= 3 * cell * (e > 0.66)
-                else:
-                    tx, ty = 8 + (target % 3) * cell, 8 + (target // 3) * cell
-                    x, y = x + (tx - x) * e, y + (ty - y) * e
+            x, y = pad + col * cell, pad + row * cell
+            if popped and k in demo["pops"]:
+                continue
+            if not popped and move[0] == "swap" and k in (move[1], move[2]):
+                other = move[2] if k == move[1] else move[1]
+                tx, ty = pad + (other % 3) * cell, pad + (other // 3) * cell
+                x, y = x + (tx - x) * act, y + (ty - y) * act
+            if not popped and move[0] == "shift" and row == move[1]:
+                x += move[2] * cell * act
+                placed.append((kind, x - 3 * cell * (1 if move[2] > 0 else -1), y))
+            placed.append((kind, x, y))
+        if popped and move[0] == "shift":
+            # the row has moved one step: redraw it shifted, minus the popped cells
+            r = move[1]
+            row_kinds = demo["board"][r * 3:r * 3 + 3]
+            shifted = [row_kinds[(cidx - move[2]) % 3] for cidx in range(3)]
+            placed = [p for p in placed if not (abs(p[2] - (pad + r * cell)) < 0.01)]
+            for cidx, kind in enumerate(shifted):
+                if r * 3 + cidx not in demo["pops"]:
+                    placed.append((kind, pad + cidx * cell, pad + r * cell))
+        for kind, x, y in placed:
             surf = image_to_surface(tile(kind))
             ctx.save()
             ctx.scale(1.0 / g.scale, 1.0 / g.scale)
             ctx.set_source_surface(surf, x * g.scale, y * g.scale)
-            ctx.paint_with_alpha(1.0 if not (word == "click" and t > 0.6) else 1.0)
+            ctx.paint()
             ctx.restore()
-        if word == "click" and t > 0.6:
-            for k in (0, 1, 4):
-                art_fx.droplets(ctx, 8 + (k % 3 + 0.5) * cell, 8 + (k // 3 + 0.5) * cell, 4 + (t - 0.6) * 20, 6, 1.4,
-                                1 - (t - 0.6) * 2, k, WARM)
-        if hand:
-            col, row, p = hand
-            hx = 8 + (col + 0.6) * cell + (p * cell if word in ("line", "classic") else 0)
-            hy = 8 + (row + 0.7) * cell
-            if word in ("ripples", "jumple"):
-                b = moving and list(moving.keys())[1]
-                hx += ((b % 3) - col) * cell * (0.5 - 0.5 * math.cos(math.pi * p))
-                hy += ((b // 3) - row) * cell * (0.5 - 0.5 * math.cos(math.pi * p))
-            draw_hand(ctx, hx, hy, 16, pressed=(0.2 < t < 0.7))
+        if popped:
+            for k in demo["pops"]:
+                cx, cy = pad + (k % 3 + 0.5) * cell, pad + (k // 3 + 0.5) * cell
+                if burst < 0.35:
+                    art_fx.glass_bubble(ctx, cx, cy, cell * 0.45 * (1 + burst), 1 - burst * 2)
+                art_fx.droplets(ctx, cx, cy, cell * (0.3 + burst * 0.5), 7, 1.6, max(0.0, 1 - burst), k, WARM)
+        ctx.restore()
+        # the hand: comes to the first tile, then follows the move
+        if move[0] == "tap":
+            k = move[1]
+            hx, hy = pad + (k % 3 + 0.55) * cell, pad + (k // 3 + 0.6) * cell
+            hx += (1 - reach) * cell * 1.2
+            hy += (1 - reach) * cell * 1.2
+            pressed = 0.25 < t < 0.6
+        elif move[0] == "swap":
+            a, b = move[1], move[2]
+            ax, ay = pad + (a % 3 + 0.55) * cell, pad + (a // 3 + 0.6) * cell
+            bx, by = pad + (b % 3 + 0.55) * cell, pad + (b // 3 + 0.6) * cell
+            hx, hy = ax + (bx - ax) * act, ay + (by - ay) * act
+            hx += (1 - reach) * cell
+            hy += (1 - reach) * cell
+            pressed = 0.25 < t < 0.6
+        else:
+            r = move[1]
+            hx = pad + 2.55 * cell + move[2] * cell * act
+            hy = pad + (r + 0.6) * cell
+            hy += (1 - reach) * cell * 0.5
+            pressed = 0.25 < t < 0.6
+        if t < 0.9:
+            draw_hand(ctx, hx, hy, 16, pressed=pressed)
         out.append(("help_%s%d.png" % (word, i), c.image()))
     return out
 
@@ -786,14 +818,28 @@ def task_atlas(g):
     out.append(("task_frame.png", img(g, 546 / 2, 656 / 2, frame_)))
 
     def tip(ctx, w, h):
+        # Laid out for the game's placements (fractions of a 628 x 74 strip, y up): the mission icon
+        # at 147, ten stars along 45/74, reward labels ending at 286 (score %), 383 (coins), 462 (time).
         glossy_capsule(ctx, 1, 1, w - 2, h - 2, CORAL, CORAL_LINE, r=12, line=2)
-        outlined_text(ctx, done, w * 0.2, h * 0.3, h * 0.26, max_w=w * 0.3)
-        for x in (286, 383, 462):
-            rounded_rect(ctx, w * (x - 70) / 628, h * 0.08, w * 78 / 628, h * 0.36, 5)
-            set_colour(ctx, WATER_DEEP, 0.6)
-            ctx.fill()
-        ui.icon(ctx, "coin", w * 315 / 628, h * (1 - 14 / 74) - h * 0.45 + h * 0.2, h * 0.28)
-        ui.icon(ctx, "clock", w * 394 / 628, h * (1 - 14 / 74) - h * 0.45 + h * 0.2, h * 0.26)
+        ctx.arc(w * 147 / 628, h * (1 - 32 / 74.0), h * 0.36, 0, 2 * math.pi)
+        fill_stroke(ctx, SAND, SAND_LINE, 1.4)
+        rounded_rect(ctx, w * 200 / 628, h * (1 - 45 / 74.0) - h * 0.17, w * 330 / 628, h * 0.34, h * 0.17)
+        set_colour(ctx, CORAL_LINE, 0.35)
+        ctx.fill()
+        yl = h * (1 - 14 / 74.0)
+        rounded_rect(ctx, w * 200 / 628, yl - h * 0.15, w * 330 / 628, h * 0.3, h * 0.15)
+        set_colour(ctx, WATER_DEEP, 0.45)
+        ctx.fill()
+        outlined_text(ctx, "%", w * 296 / 628, yl, h * 0.22, fill=WHITE, shadow=False)
+        ui.icon(ctx, "coin", w * 395 / 628, yl, h * 0.24)
+        ui.icon(ctx, "clock", w * 474 / 628, yl + 0.5, h * 0.22)
+        outlined_text(ctx, done, w * 578 / 628, h / 2, h * 0.2, max_w=w * 80 / 628, fill=GOLD, outline=CORAL_LINE,
+                      shadow=False)
+        ctx.arc(w * 40 / 628, h / 2, h * 0.3, 0, 2 * math.pi)
+        set_colour(ctx, WHITE, 0.0)
+        ctx.fill()
+        star_path(ctx, w * 60 / 628, h / 2, h * 0.3, h * 0.13)
+        fill_stroke(ctx, GOLD, GOLD_LINE, 1.2)
     out.append(("task_bar_up.png", img(g, 628 / 2, 74 / 2, tip)))
     for name, kind in (("task_icon_creatures.png", "creatures"), ("task_icon_group4.png", "4"),
                        ("task_icon_group5.png", "5"), ("task_icon_group6.png", "6"), ("task_icon_combo.png", "combo")):
@@ -840,12 +886,26 @@ def game_over_atlas(g):
 
     def badge(text, colour):
         def d(ctx, w, h):
-            star_path(ctx, w / 2, h / 2, h / 2 - 1, h / 2 - 6, 12, 0)
-            fill_stroke(ctx, colour, GOLD_LINE if colour == GOLD else WATER_DEEP, 1.6)
-            outlined_text(ctx, text, w / 2, h / 2, 12, max_w=w * 0.8)
+            line = GOLD_LINE if colour == GOLD else WATER_DEEP
+            for sx in (-1, 1):
+                ctx.move_to(w / 2 + sx * w * 0.36, h * 0.3)
+                ctx.line_to(w / 2 + sx * w * 0.49, h * 0.3)
+                ctx.line_to(w / 2 + sx * w * 0.44, h * 0.5)
+                ctx.line_to(w / 2 + sx * w * 0.49, h * 0.7)
+                ctx.line_to(w / 2 + sx * w * 0.36, h * 0.7)
+                ctx.close_path()
+                fill_stroke(ctx, darker(colour, 0.2), line, 1.4)
+            rounded_rect(ctx, w * 0.1, h * 0.22, w * 0.8, h * 0.56, h * 0.2)
+            fill_stroke(ctx, vertical_gradient(h * 0.22, h * 0.78, [(0, lighter(colour, 0.3)), (1, colour)]), line, 1.6)
+            for sx in (-1, 1):
+                star_path(ctx, w / 2 + sx * w * 0.3, h * 0.12, 5, 2.2)
+                fill_stroke(ctx, GOLD, GOLD_LINE, 0.8)
+            star_path(ctx, w / 2, h * 0.1, 7, 3)
+            fill_stroke(ctx, GOLD, GOLD_LINE, 0.8)
+            outlined_text(ctx, text, w / 2, h / 2, h * 0.24, max_w=w * 0.72)
         return d
-    out.append(("highscore.png", img(g, 120, 60, badge(best, GOLD))))
-    out.append(("no_highscore.png", img(g, 120, 60, badge(again, "#5FB8E6"))))
+    out.append(("highscore.png", img(g, 150, 56, badge(best, GOLD))))
+    out.append(("no_highscore.png", img(g, 150, 56, badge(again, "#5FB8E6"))))
     out += ui.button_pair(g, "gameover_btn_quit.png", 74, 38, style="coral", icon_kind="home", label=quit_)
     out += ui.button_pair(g, "gameover_btn_restart.png", 74, 38, style="gold", icon_kind="restart", label=restart)
     out += ui.button_pair(g, "gameover_btn_reborn.png", 86, 38, style="green", icon_kind="heart", label=reborn)

@@ -99,63 +99,92 @@ def octopus(g, i, pressed=False):
 
 
 def mermaid(g, i):
-    """A friendly mermaid: round face, wavy hair, a tail that swishes over six frames."""
+    """A friendly mermaid: flowing hair, a waving arm and a tail that swishes over six frames."""
     def d(ctx, w, h):
         ph = i / 6.0 * 2 * math.pi
-        cx = w / 2
-        # tail
-        sw = math.sin(ph) * 10
-        ctx.move_to(cx - 14, h * 0.48)
-        ctx.curve_to(cx - 18, h * 0.7, cx + sw - 4, h * 0.82, cx + sw, h * 0.88)
-        ctx.curve_to(cx + sw + 4, h * 0.82, cx + 18, h * 0.7, cx + 14, h * 0.48)
+        cx = w * 0.5
+        sway = math.sin(ph)
+        # hair behind the body, drifting with the water
+        ctx.move_to(cx - 14, h * 0.14)
+        ctx.curve_to(cx - 30, h * 0.2, cx - 26 + sway * 4, h * 0.36, cx - 20 + sway * 6, h * 0.46)
+        ctx.curve_to(cx - 12, h * 0.4, cx - 4, h * 0.3, cx + 2, h * 0.22)
         ctx.close_path()
-        fill_stroke(ctx, vertical_gradient(h * 0.48, h * 0.9, [(0, "#06D6A0"), (1, "#2A9D8F")]), "#124C44", 2)
-        for k in range(4):
-            y = h * (0.55 + k * 0.07)
-            ctx.arc(cx + sw * k / 4, y, 4, 0.3, math.pi - 0.3)
-            set_colour(ctx, "#8FF5D6", 0.8)
-            ctx.set_line_width(1.2)
-            ctx.stroke()
-        fx, fy = cx + sw, h * 0.9
-        ctx.move_to(fx, fy - 4)
-        ctx.curve_to(fx - 20, fy - 8, fx - 22, fy + 8, fx - 16, fy + 8)
-        ctx.curve_to(fx - 8, fy + 2, fx, fy + 4, fx, fy)
-        ctx.curve_to(fx, fy + 4, fx + 8, fy + 2, fx + 16, fy + 8)
-        ctx.curve_to(fx + 22, fy + 8, fx + 20, fy - 8, fx, fy - 4)
-        fill_stroke(ctx, "#05B386", "#124C44", 1.8)
-        # body
-        rounded_rect(ctx, cx - 13, h * 0.3, 26, h * 0.2, 10)
-        fill_stroke(ctx, "#FFD9B8", "#7A3E1D", 1.8)
-        for sx in (-6, 6):
-            ctx.arc(cx + sx, h * 0.36, 5, 0, 2 * math.pi)
-            fill_stroke(ctx, "#C77DFF", "#5E2A91", 1.4)
-        # arm waving
-        wave = math.sin(ph) * 0.5
-        ctx.save()
-        ctx.translate(cx + 12, h * 0.33)
-        ctx.rotate(-1.0 + wave)
-        rounded_rect(ctx, 0, -3, 20, 6, 3)
-        fill_stroke(ctx, "#FFD9B8", "#7A3E1D", 1.5)
-        ctx.restore()
-        # hair and face
+        fill_stroke(ctx, vertical_gradient(h * 0.1, h * 0.46, [(0, "#FF8A65"), (1, "#F25F5C")]), "#7E2A24", 1.8)
+        # tail: an S-curve whose end swings with the beat
+        tip = sway * 14
+        ctx.move_to(cx - 13, h * 0.5)
+        ctx.curve_to(cx - 20, h * 0.64, cx - 6 + tip * 0.4, h * 0.76, cx + tip, h * 0.86)
+        ctx.line_to(cx + tip + 5, h * 0.85)
+        ctx.curve_to(cx + 4 + tip * 0.4, h * 0.74, cx + 18, h * 0.64, cx + 12, h * 0.5)
+        ctx.close_path()
+        fill_stroke(ctx, vertical_gradient(h * 0.5, h * 0.86, [(0, "#2BE3B5"), (1, "#1C8F84")]), "#0E4C44", 2)
         for k in range(5):
-            a = math.pi * (0.9 + 0.3 * k / 4.0)
-            ctx.arc(cx + math.cos(a) * 14, h * 0.2 + 10 + k * 6 + math.sin(ph + k) * 1.5, 7, 0, 2 * math.pi)
-            fill_stroke(ctx, "#F25F5C", "#7E2A24", 1.4)
-        ctx.arc(cx, h * 0.2, 15, 0, 2 * math.pi)
-        fill_stroke(ctx, "#FFD9B8", "#7A3E1D", 1.8)
-        ctx.arc(cx, h * 0.2 - 6, 15, math.pi, 2 * math.pi)
+            y = h * (0.55 + k * 0.06)
+            x = cx + tip * (k / 6.0) * 0.6 - 2
+            ctx.arc(x, y, 3.5, 0.4, math.pi - 0.4)
+            set_colour(ctx, "#A8FFE8", 0.7)
+            ctx.set_line_width(1.1)
+            ctx.stroke()
+        fx, fy = cx + tip + 2.5, h * 0.86
+        ctx.save()
+        ctx.translate(fx, fy)
+        ctx.rotate(sway * 0.35)
+        ctx.move_to(0, -2)
+        ctx.curve_to(-10, -4, -22, 4, -20, 12)
+        ctx.curve_to(-12, 8, -4, 8, 0, 4)
+        ctx.curve_to(4, 8, 12, 8, 20, 12)
+        ctx.curve_to(22, 4, 10, -4, 0, -2)
+        fill_stroke(ctx, "#1FC7A0", "#0E4C44", 1.8)
+        ctx.restore()
+        # body with a shell top
+        ctx.move_to(cx - 12, h * 0.29)
+        ctx.curve_to(cx - 15, h * 0.4, cx - 15, h * 0.46, cx - 13, h * 0.52)
+        ctx.line_to(cx + 12, h * 0.52)
+        ctx.curve_to(cx + 15, h * 0.46, cx + 15, h * 0.4, cx + 12, h * 0.29)
         ctx.close_path()
-        fill_stroke(ctx, "#F25F5C", "#7E2A24", 1.6)
+        fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.8)
+        for sx in (-5.5, 5.5):
+            ctx.move_to(cx + sx, h * 0.335)
+            ctx.arc(cx + sx, h * 0.36, 5, math.pi, 2 * math.pi)
+            ctx.close_path()
+            fill_stroke(ctx, "#C77DFF", "#5E2A91", 1.3)
+        # the waving arm and the resting arm
+        ctx.save()
+        ctx.translate(cx + 11, h * 0.31)
+        ctx.rotate(-1.1 + 0.45 * sway)
+        rounded_rect(ctx, 0, -3, 22, 6, 3)
+        fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.5)
+        ctx.arc(23, 0, 4, 0, 2 * math.pi)
+        fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.3)
+        ctx.restore()
+        ctx.save()
+        ctx.translate(cx - 11, h * 0.31)
+        ctx.rotate(1.9)
+        rounded_rect(ctx, 0, -3, 18, 6, 3)
+        fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.5)
+        ctx.restore()
+        # head
+        ctx.arc(cx, h * 0.19, 14, 0, 2 * math.pi)
+        fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.8)
+        ctx.move_to(cx - 15, h * 0.2)
+        ctx.curve_to(cx - 16, h * 0.08, cx + 10, h * 0.04, cx + 15, h * 0.17)
+        ctx.curve_to(cx + 6, h * 0.12, cx - 4, h * 0.12, cx - 15, h * 0.2)
+        fill_stroke(ctx, "#FF7A59", "#7E2A24", 1.6)
         for ex in (-5, 5):
-            ctx.arc(cx + ex, h * 0.21, 2.2, 0, 2 * math.pi)
+            ctx.arc(cx + ex, h * 0.2, 2.4, 0, 2 * math.pi)
             set_colour(ctx, "#1A1A2E")
             ctx.fill()
-        ctx.arc(cx, h * 0.24, 4, 0.3, math.pi - 0.3)
-        set_colour(ctx, "#7A3E1D")
+            ctx.arc(cx + ex - 0.8, h * 0.195, 0.8, 0, 2 * math.pi)
+            set_colour(ctx, WHITE)
+            ctx.fill()
+            ctx.arc(cx + ex * 1.7, h * 0.225, 2.2, 0, 2 * math.pi)
+            set_colour(ctx, "#FF8FA3", 0.6)
+            ctx.fill()
+        ctx.arc(cx, h * 0.225, 3.5, 0.3, math.pi - 0.3)
+        set_colour(ctx, "#8C4A24")
         ctx.set_line_width(1.4)
         ctx.stroke()
-        star_path(ctx, cx + 9, h * 0.1, 4, 1.8)
+        star_path(ctx, cx + 9, h * 0.1, 4.5, 2)
         fill_stroke(ctx, GOLD, GOLD_LINE, 0.8)
     return img(g, 90, 170, d)
 
@@ -274,7 +303,14 @@ def splash_atlas(g):
 
 def brandscreen_atlas(g):
     out = creature_frames(g, "crab", "crab%d.png", 2, 70, press="crab_press.png")
-    out += creature_frames(g, "shell1", "shell%d.png", 5, 56, press="shell_press.png")
+    # the clam opens over five frames and stays open on the last
+    for i in range(1, 6):
+        out.append(("shell%d.png" % i, tiles.render(g.src, "shell1", g.scale * 56 / 37.0, t=0.2 * i * 0.5 + 0.0001 if i < 5 else 0.5,
+                                                    cell=False)))
+    im = tiles.render(g.src, "shell1", g.scale * 56 / 37.0 * 0.92, t=0.5, cell=False)
+    c = ui.canvas(g, 56, 56)
+    paste(c.ctx, g, im, 56 * 0.04, 56 * 0.06)
+    out.append(("shell_press.png", c.image()))
     for i in range(1, 10):
         out.append(("octupos%d.png" % i, octopus(g, i)))
     out.append(("octupos_press.png", octopus(g, 9, True)))

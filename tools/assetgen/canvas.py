@@ -200,9 +200,9 @@ def outlined_text(ctx, text, cx, cy, size, fill=WHITE, outline=WATER_DEEP, outli
     y = cy - (ext.y_bearing + ext.height / 2.0)
     if shadow:
         ctx.new_path()
-        ctx.move_to(x + size * 0.05, y + size * 0.08)
+        ctx.move_to(x + size * 0.03, y + size * 0.05)
         ctx.text_path(text)
-        set_colour(ctx, "#000000", 0.3)
+        set_colour(ctx, "#000000", 0.25)
         ctx.set_line_width(ow * 2)
         ctx.stroke_preserve()
         ctx.fill()

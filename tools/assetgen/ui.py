@@ -349,7 +349,8 @@ def gold_text(g, text, size, w=None, h=None):
     h = h or size * 1.6
     c = canvas(g, w, h)
     grad = vertical_gradient(h / 2 - size * 0.5, h / 2 + size * 0.5, [(0, "#FFF6C4"), (0.5, GOLD), (1, GOLD_DARK)])
-    outlined_text(c.ctx, text, w / 2, h / 2, size, fill=grad, outline=GOLD_LINE, max_w=w - 4)
+    outlined_text(c.ctx, text, w / 2, h / 2, size, fill=grad, outline=GOLD_LINE, outline_w=max(1.5, size * 0.07),
+                  max_w=w - 4)
     return c.image()
 
 

@@ -25,3 +25,6 @@ int fuzzScores(const uint8_t* data, size_t size);
 // The XML property-list reader: rejected input says why; accepted input stays within the nesting
 // limit, converts safely, and reads back unchanged after being written out again.
 int fuzzPlist(const uint8_t* data, size_t size);
+
+// The PVR.CCZ texture reader: decoded pictures have the size they claim; refusals say why.
+int fuzzPvrCcz(const uint8_t* data, size_t size);

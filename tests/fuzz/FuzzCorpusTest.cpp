@@ -35,3 +35,5 @@ TEST(FuzzCorpusTest, keyValueReaderHoldsOnEveryCorpusFile) { replayCorpus("keyva
 TEST(FuzzCorpusTest, scoresStringPathHoldsOnEveryCorpusFile) { replayCorpus("scores", fuzzScores); }
 
 TEST(FuzzCorpusTest, plistReaderHoldsOnEveryCorpusFile) { replayCorpus("plist", fuzzPlist); }
+
+TEST(FuzzCorpusTest, pvrCczReaderHoldsOnEveryCorpusFile) { replayCorpus("pvrccz", fuzzPvrCcz); }

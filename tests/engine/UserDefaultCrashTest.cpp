@@ -166,6 +166,12 @@ TEST_F(UserDefaultCrashTest, killedWriterNeverLosesACommittedValue) {
         int delay = round % 10 == 0 ? 0 : delayUs(random);
         int64_t first = 0, last = known;
         bool any = false;
+        // A busy machine can take longer than any fixed delay to open the store and commit once, so
+        // the rounds meant to land mid-write first wait for the writer's first report.
+        if (delay > 0) {
+            collectReports(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(10), first, last, any,
+                           /*untilFirst=*/true);
+        }
         collectReports(fds[0], std::chrono::steady_clock::now() + std::chrono::microseconds(delay), first, last, any);
         ::kill(child, SIGKILL);
         int status = 0;

@@ -44,22 +44,34 @@ def bars(g):
 
 
 def logo(g):
+    """The studio card of the splash: the title over a ring of bubbles, creatures peeking round it."""
     def d(ctx, w, h):
-        grad = vertical_gradient(h * 0.3, h * 0.7, [(0, "#FFF6C4"), (0.5, GOLD), (1, GOLD_DARK)])
-        ctx.arc(w / 2, h / 2, h / 2 - 4, 0, 2 * math.pi)
-        ctx.set_source(radial_gradient(w / 2, h / 2, h / 2, [(0, WATER_LIGHT), (1, WATER_DEEP, 0.0)]))
+        ctx.save()
+        ctx.translate(w / 2, h * 0.5)
+        ctx.scale(1, 0.62)
+        ctx.arc(0, 0, w * 0.46, 0, 2 * math.pi)
+        ctx.restore()
+        ctx.set_source(radial_gradient(w / 2, h / 2, w * 0.46, [(0, "#5FB8E6", 0.9), (0.7, WATER_LIGHT, 0.7),
+                                                                (1, WATER_DEEP, 0.0)]))
         ctx.fill()
-        outlined_text(ctx, "Tidepool", w / 2, h * 0.45, h * 0.28, fill=grad, outline=WATER_DEEP, outline_w=3)
-        outlined_text(ctx, "a reef puzzle", w / 2, h * 0.72, h * 0.1, fill=WHITE, outline=WATER_DEEP)
-        for k, kind in enumerate(("fish", "jellyfish", "starfish", "crab")):
-            im = tiles.render(g.src, kind, g.scale * 0.9, cell=False)
+        rnd = random.Random(12)
+        for k in range(26):
+            a = 2 * math.pi * k / 26
+            art_fx.glass_bubble(ctx, w / 2 + math.cos(a) * w * 0.42, h / 2 + math.sin(a) * h * 0.4,
+                                rnd.uniform(2.5, 6), 0.8)
+        grad = vertical_gradient(h * 0.3, h * 0.6, [(0, "#FFF6C4"), (0.5, GOLD), (1, GOLD_DARK)])
+        outlined_text(ctx, "Tidepool", w / 2, h * 0.44, h * 0.26, fill=grad, outline=WATER_DEEP, outline_w=3.5)
+        outlined_text(ctx, "a reef puzzle", w / 2, h * 0.64, h * 0.085, fill=WHITE, outline=WATER_DEEP)
+        for kind, x, y, size in (("fish", 0.14, 0.2, 52), ("jellyfish", 0.84, 0.16, 50), ("crab", 0.2, 0.82, 50),
+                                 ("starfish", 0.8, 0.8, 48), ("fish1", 0.5, 0.86, 44)):
+            im = tiles.render(g.src, kind, g.scale * size / 37.0, cell=False)
             s = image_to_surface(im)
             ctx.save()
             ctx.scale(1.0 / g.scale, 1.0 / g.scale)
-            ctx.set_source_surface(s, (w * (0.2 + 0.2 * k) - 16) * g.scale, (h * 0.05) * g.scale)
+            ctx.set_source_surface(s, (w * x - size / 2) * g.scale, (h * y - size / 2) * g.scale)
             ctx.paint()
             ctx.restore()
-    return img(g, 320, 200, d)
+    return img(g, 320, 220, d)
 
 
 def sunshine(g, i):
@@ -186,10 +198,4 @@ def run(job):
     with open(path, "wb") as f:
         f.write(atlas.png_bytes(image))
     rel = job["rel"]
-    skip_sheet = (rel.startswith("TP/sunshine/") and not rel.endswith("sunshine_0.png")) or \
-        (rel.startswith("TP/ingame/bar/") and "-hd" not in rel)
-    if job["sheets"] and not skip_sheet:
-        from sheets import contact_sheet
-        contact_sheet(rel, [(os.path.basename(rel), image)]).save(
-            os.path.join(job["sheets"], "file__" + rel.replace("/", "__")))
     return {"kind": "image", "images": [job["rel"]], "files": [job["rel"]]}

@@ -40,8 +40,9 @@ def main(argv=None):
         jobs = [j for j in jobs if fnmatch.fnmatch(j["id"], args.only)]
     else:
         # A full build starts from an empty folder so nothing stale survives a renamed source.
-        if os.path.isdir(out):
-            shutil.rmtree(out)
+        for folder in (out, sheets):
+            if folder and os.path.isdir(folder):
+                shutil.rmtree(folder)
     os.makedirs(out, exist_ok=True)
     if sheets:
         os.makedirs(sheets, exist_ok=True)
@@ -57,6 +58,8 @@ def main(argv=None):
     else:
         results = [catalog.run(j) for j in jobs]
 
+    if sheets and not args.only:
+        catalog.loose_image_sheet(out, sheets, results)
     if not args.only:
         manifest = catalog.manifest(src, results)
         with open(os.path.join(out, "manifest.json"), "w", encoding="utf-8") as f:

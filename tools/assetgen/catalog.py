@@ -211,3 +211,20 @@ def manifest(src, results):
     m["files"].sort()
     m["images"].sort()
     return m
+
+
+def loose_image_sheet(out, sheet_dir, results):
+    """One contact sheet of the loose image files (HD where there are two, one sunshine frame)."""
+    from PIL import Image
+    names = sorted(n for r in results if r["kind"] == "image" for n in r["images"])
+    shown = []
+    for n in names:
+        if n.startswith("TP/sunshine/") and not n.endswith("_0.png"):
+            continue
+        if n.startswith("TP/ingame/bar/") and "-hd" not in n:
+            continue
+        im = Image.open(os.path.join(out, n)).convert("RGBA")
+        if im.size[0] > 700:
+            im = im.resize((im.size[0] // 2, im.size[1] // 2))
+        shown.append((n, im))
+    sheets.contact_sheet("loose images (HD)", shown).save(os.path.join(sheet_dir, "loose_images.png"))

@@ -75,6 +75,6 @@ void BM_mergeLeaderboardOf100(benchmark::State& state) {
         benchmark::DoNotOptimize(players->getLocalPRankInLocal());
     }
 }
-BENCHMARK(BM_mergeLeaderboardOf100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_mergeLeaderboardOf100);
 
 }  // namespace

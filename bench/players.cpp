@@ -1,12 +1,6 @@
 // Merging the host's leaderboard into the local list: the text reading alone, and the full merge
 // including the nine places stored in one settings transaction.
 #include "Players.h"
-#include "QRNLocalizedString.h"
-#include "Score.h"
-#include "_Player.h"
-#include "platform/FileUtils.h"
-#include "platform/Language.h"
-#include "store/UserDefault.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,6 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "QRNLocalizedString.h"
+#include "Score.h"
+#include "_Player.h"
+#include "platform/FileUtils.h"
+#include "platform/Language.h"
+#include "store/UserDefault.h"
+
 namespace {
 
 // A settings store in a scratch folder (TMPDIR or /tmp), English texts, mode 2 loaded.
@@ -23,7 +24,8 @@ void setUpOnce() {
     static bool ready = false;
     if (ready) return;
     ready = true;
-    std::filesystem::path base = std::filesystem::temp_directory_path() / ("tidepool-bench-players-" + std::to_string(::getpid()));
+    std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("tidepool-bench-players-" + std::to_string(::getpid()));
     std::filesystem::create_directories(base / "data");
     std::filesystem::create_directories(base / "assets" / "localstrings");
     std::ofstream(base / "assets" / "localstrings" / "en.plist")

@@ -1,23 +1,37 @@
 #include "ADHelper.h"
 
+#include <climits>
+#include <ctime>
+
 #include "Score.h"
 #include "core/Log.h"
 #include "store/UserDefault.h"
-
-#include <climits>
-#include <ctime>
 
 bool ADHelper::_isEnableAD = false;
 ADForceControlType ADHelper::_forceControl = ADForceControlNone;
 int ADHelper::_noADTimes = 0;
 
-void ADHelper::setIsEnableAD(bool value) { _isEnableAD = value; }
-bool ADHelper::getIsEnableAD() { return _isEnableAD; }
-void ADHelper::setADForceControlType(ADForceControlType value) { _forceControl = value; }
-ADForceControlType ADHelper::getADForceControlType() { return _forceControl; }
-void ADHelper::setNoAdTimes(int value) { _noADTimes = value; }
-int ADHelper::getNoAdTimes() { return _noADTimes; }
-void ADHelper::clickedAD() { setNoAdTimes(5); }
+void ADHelper::setIsEnableAD(bool value) {
+    _isEnableAD = value;
+}
+bool ADHelper::getIsEnableAD() {
+    return _isEnableAD;
+}
+void ADHelper::setADForceControlType(ADForceControlType value) {
+    _forceControl = value;
+}
+ADForceControlType ADHelper::getADForceControlType() {
+    return _forceControl;
+}
+void ADHelper::setNoAdTimes(int value) {
+    _noADTimes = value;
+}
+int ADHelper::getNoAdTimes() {
+    return _noADTimes;
+}
+void ADHelper::clickedAD() {
+    setNoAdTimes(5);
+}
 
 namespace {
 const char* const kAdmobHiddenKey = "AdmobHidden";
@@ -26,7 +40,9 @@ const char* const kReviewAddedCoinKey = "ReviewAddedCoin";
 const long kClickReward = 1000;
 }  // namespace
 
-bool canShowAd() { return !fw::UserDefault::getInstance()->getBoolForKey(kAdmobHiddenKey, false); }
+bool canShowAd() {
+    return !fw::UserDefault::getInstance()->getBoolForKey(kAdmobHiddenKey, false);
+}
 
 void clickAdDo() {
     fw::UserDefault* store = fw::UserDefault::getInstance();
@@ -65,7 +81,9 @@ bool addCoinsForReviewOnce() {
     return true;
 }
 
-long long getSecondNow() { return static_cast<long long>(std::time(nullptr)); }
+long long getSecondNow() {
+    return static_cast<long long>(std::time(nullptr));
+}
 
 const char* gameCountKeyForMode(int modeType) {
     switch (modeType) {

@@ -1,11 +1,11 @@
 #include "Helper.h"
 
+#include <cstdint>
+
 #include "ADHelper.h"
 #include "SoundManager.h"
 #include "core/Log.h"
 #include "store/UserDefault.h"
-
-#include <cstdint>
 
 bool Helper::_isAndroidTV = false;
 bool Helper::_enterBackGround = false;
@@ -18,10 +18,18 @@ bool Helper::_enableTwitter = false;
 bool Helper::_enableForeADShowURL = false;
 bool Helper::_enableFireTVAD = false;
 
-void Helper::setIsAndroidTV(bool value) { _isAndroidTV = value; }
-bool Helper::getIsAndroidTV() { return _isAndroidTV; }
-void Helper::setEnterBackground(bool value) { _enterBackGround = value; }
-bool Helper::getEnterBackground() { return _enterBackGround; }
+void Helper::setIsAndroidTV(bool value) {
+    _isAndroidTV = value;
+}
+bool Helper::getIsAndroidTV() {
+    return _isAndroidTV;
+}
+void Helper::setEnterBackground(bool value) {
+    _enterBackGround = value;
+}
+bool Helper::getEnterBackground() {
+    return _enterBackGround;
+}
 
 void Helper::lazyInit() {
     if (_lazyInit) return;
@@ -43,13 +51,27 @@ void Helper::configEnableVars() {
     }
 }
 
-void Helper::setEnableGameCenter(bool value) { _enableGameCenter = value; }
-void Helper::setEnableGMG(bool value) { _enableGMG = value; }
-void Helper::setEnableRate(bool value) { _enableRate = value; }
-void Helper::setEnableFacebook(bool value) { _enableFacebook = value; }
-void Helper::setEnableTwitter(bool value) { _enableTwitter = value; }
-void Helper::setEnableForceADShowURL(bool value) { _enableForeADShowURL = value; }
-void Helper::setEnableFireTVAD(bool value) { _enableFireTVAD = value; }
+void Helper::setEnableGameCenter(bool value) {
+    _enableGameCenter = value;
+}
+void Helper::setEnableGMG(bool value) {
+    _enableGMG = value;
+}
+void Helper::setEnableRate(bool value) {
+    _enableRate = value;
+}
+void Helper::setEnableFacebook(bool value) {
+    _enableFacebook = value;
+}
+void Helper::setEnableTwitter(bool value) {
+    _enableTwitter = value;
+}
+void Helper::setEnableForceADShowURL(bool value) {
+    _enableForeADShowURL = value;
+}
+void Helper::setEnableFireTVAD(bool value) {
+    _enableFireTVAD = value;
+}
 
 bool Helper::getEnableGameCenter() {
     lazyInit();
@@ -71,9 +93,15 @@ bool Helper::getEnableTwitter() {
     lazyInit();
     return _enableTwitter;
 }
-bool Helper::getEnableForceADShowURL() { return _enableForeADShowURL; }
-bool Helper::getEnableFireTVAD() { return _enableFireTVAD; }
-bool Helper::getEnableAATKit() { return false; }
+bool Helper::getEnableForceADShowURL() {
+    return _enableForeADShowURL;
+}
+bool Helper::getEnableFireTVAD() {
+    return _enableFireTVAD;
+}
+bool Helper::getEnableAATKit() {
+    return false;
+}
 
 void Helper::pauseGameSound() {
     if (_enterBackGround) return;
@@ -101,7 +129,9 @@ int storedRunTimes() {
 
 }  // namespace
 
-void initRunTimes() { g_runTimes = storedRunTimes(); }
+void initRunTimes() {
+    g_runTimes = storedRunTimes();
+}
 
 void addRunTimes() {
     int runs = storedRunTimes();
@@ -112,4 +142,6 @@ void addRunTimes() {
     store->flush();
 }
 
-bool canShowGMG() { return g_runTimes > 5; }
+bool canShowGMG() {
+    return g_runTimes > 5;
+}

@@ -1,9 +1,9 @@
 #include "InvokingJava.h"
 
+#include <cstdint>
+
 #include "core/Log.h"
 #include "platform/JniHelper.h"
-
-#include <cstdint>
 
 namespace {
 
@@ -66,7 +66,9 @@ bool InvokingJava::getUserAuthenticated() {
     return signedIn == JNI_TRUE;
 }
 
-std::string InvokingJava::getLocalPlayerID() { return callStaticStringMethod(kNativeUtilsClass, "getCurrentPlayerID"); }
+std::string InvokingJava::getLocalPlayerID() {
+    return callStaticStringMethod(kNativeUtilsClass, "getCurrentPlayerID");
+}
 
 std::string InvokingJava::scoreTag(int level, int photo) {
     // Widened so that an absurd level cannot overflow the tag.
@@ -88,14 +90,17 @@ void InvokingJava::showLeaderboard(int mode) {
 }
 
 void InvokingJava::openUrl(std::string url) {
-    fw::JniStaticMethod m = fw::JniHelper::findStaticMethod(kGetJavaInfoClass, "openUrl", "(Ljava/lang/String;)V");
+    fw::JniStaticMethod m =
+        fw::JniHelper::findStaticMethod(kGetJavaInfoClass, "openUrl", "(Ljava/lang/String;)V");
     if (!m) return;
     fw::JniLocalString link(m.env, url.c_str());
     m.env->CallStaticVoidMethod(m.classID, m.methodID, link.get());
     fw::JniHelper::clearException(m.env, "openUrl");
 }
 
-std::string InvokingJava::getVersionName() { return callStaticStringMethod(kGetJavaInfoClass, "getAppVersionName"); }
+std::string InvokingJava::getVersionName() {
+    return callStaticStringMethod(kGetJavaInfoClass, "getAppVersionName");
+}
 
 void InvokingJava::startMoreGames(int /*unused*/) {
     invokingJaveStaticVoidMethod(kMoreGamesJniClass, "startMoreGameActivity");
@@ -104,7 +109,8 @@ void InvokingJava::startMoreGames(int /*unused*/) {
 std::string InvokingJava::JStringToCppString(JNIEnv* env, jstring text) {
     if (env == nullptr || text == nullptr) return std::string();
     jclass stringClass = env->FindClass("java/lang/String");
-    if (fw::JniHelper::clearException(env, "java/lang/String") || stringClass == nullptr) return std::string();
+    if (fw::JniHelper::clearException(env, "java/lang/String") || stringClass == nullptr)
+        return std::string();
     jmethodID method = env->GetMethodID(stringClass, "getBytes", "(Ljava/lang/String;)[B");
     if (fw::JniHelper::clearException(env, "getBytes") || method == nullptr) {
         env->DeleteLocalRef(stringClass);
@@ -127,4 +133,6 @@ std::string InvokingJava::JStringToCppString(JNIEnv* env, jstring text) {
     return result;
 }
 
-jstring InvokingJava::CStringToJString(JNIEnv* env, const char* text) { return fw::JniHelper::newString(env, text); }
+jstring InvokingJava::CStringToJString(JNIEnv* env, const char* text) {
+    return fw::JniHelper::newString(env, text);
+}

@@ -1,14 +1,18 @@
 #include "Localizable.h"
 
+#include <vector>
+
 #include "core/Log.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
 
-#include <vector>
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-
-bool IsCommentChar(char c) { return c == '#'; }
+bool IsCommentChar(char c) {
+    return c == '#';
+}
 
 void Trim(std::string& text) {
     size_t first = 0;
@@ -90,4 +94,6 @@ std::string Localizable::fileNameForLanguage(int languageCode) {
     return languageCode == 4 ? "LocalizableDe.strings" : "LocalizableEn";
 }
 
-void Localizable::getLocalString(std::string& out, const char* key) { out = table_[key != nullptr ? key : ""]; }
+void Localizable::getLocalString(std::string& out, const char* key) {
+    out = table_[key != nullptr ? key : ""];
+}

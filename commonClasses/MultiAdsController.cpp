@@ -1,11 +1,11 @@
 #include "MultiAdsController.h"
 
+#include <algorithm>
+
 #include "ADHelper.h"
 #include "MultiAdsPlatformIndependent.h"
 #include "core/Log.h"
 #include "core/Random.h"
-
-#include <algorithm>
 
 int MultiAdsController::priorityShow = -1;
 int MultiAdsController::adTypeCurrentShow = 0;
@@ -67,9 +67,13 @@ void MultiAdsController::showAdBanner(int position) {
     MultiAdsPlatformIndependent::showAdBanner(type, position);
 }
 
-void MultiAdsController::removeAdBanner() { MultiAdsPlatformIndependent::removeAdBanner(adTypeCurrentShow); }
+void MultiAdsController::removeAdBanner() {
+    MultiAdsPlatformIndependent::removeAdBanner(adTypeCurrentShow);
+}
 
-int MultiAdsController::getAdBannerHeight() { return MultiAdsPlatformIndependent::getAdBannerHeight(adTypeCurrentShow); }
+int MultiAdsController::getAdBannerHeight() {
+    return MultiAdsPlatformIndependent::getAdBannerHeight(adTypeCurrentShow);
+}
 
 void MultiAdsController::showInterstitial() {
     int type = getAdTypeByPriorityShow();
@@ -88,4 +92,6 @@ void MultiAdsController::loadAdFailed(int type) {
     fw::log("advert failure reported for unknown network type %d", type);
 }
 
-void MultiAdsController::callbackClickAd() { clickAdDo(); }
+void MultiAdsController::callbackClickAd() {
+    clickAdDo();
+}

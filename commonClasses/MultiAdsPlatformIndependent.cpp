@@ -13,7 +13,8 @@ void setUpAdTypesOnce() {
     if (g_adTypesSetUp || fw::JniHelper::getJavaVM() == nullptr) return;
     g_adTypesSetUp = true;
     for (int type : {0, 5, 3, 2}) {
-        invokingJavaStaticVoidIntMethod(MultiAdsPlatformIndependent::controllerClass(type), "setAdType", type);
+        invokingJavaStaticVoidIntMethod(MultiAdsPlatformIndependent::controllerClass(type), "setAdType",
+                                        type);
     }
 }
 
@@ -34,7 +35,9 @@ const char* MultiAdsPlatformIndependent::controllerClass(int type) {
     }
 }
 
-bool MultiAdsPlatformIndependent::isAdTypeSetUp() { return g_adTypesSetUp; }
+bool MultiAdsPlatformIndependent::isAdTypeSetUp() {
+    return g_adTypesSetUp;
+}
 
 void MultiAdsPlatformIndependent::showInterstitial(int type) {
     const char* javaClass = controllerClass(type);

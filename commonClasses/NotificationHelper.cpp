@@ -1,11 +1,11 @@
 #include "NotificationHelper.h"
 
+#include <string>
+
 #include "Helper.h"
 #include "InvokingJava.h"
 #include "QRNLocalizedString.h"
 #include "platform/JniHelper.h"
-
-#include <string>
 
 namespace {
 
@@ -19,17 +19,22 @@ void sendReminderTexts(const char* k1, const char* k2, const char* k3, const cha
     NotificationHelper::setNotificationMessageJava(m1.c_str(), m2.c_str(), m3.c_str(), m4.c_str());
 }
 
-void sendReminderDelays() { NotificationHelper::setNotificationTimeJava(86400, 259200, 604800, 1209600); }
+void sendReminderDelays() {
+    NotificationHelper::setNotificationTimeJava(86400, 259200, 604800, 1209600);
+}
 
 }  // namespace
 
-void NotificationHelper::notificationJava() { invokingJaveStaticVoidMethod(kNotificationClass, "notifycation"); }
+void NotificationHelper::notificationJava() {
+    invokingJaveStaticVoidMethod(kNotificationClass, "notifycation");
+}
 
 void NotificationHelper::cancelNotificationJava() {
     invokingJaveStaticVoidMethod(kNotificationClass, "cancelNotification");
 }
 
-void NotificationHelper::setNotificationMessageJava(const char* m1, const char* m2, const char* m3, const char* m4) {
+void NotificationHelper::setNotificationMessageJava(const char* m1, const char* m2, const char* m3,
+                                                    const char* m4) {
     fw::JniStaticMethod m = fw::JniHelper::findStaticMethod(
         kNotificationClass, "setNotifyMessages",
         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");

@@ -1,16 +1,16 @@
 #include "Players.h"
 
+#include <climits>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
 #include "InvokingJava.h"
 #include "QRNLocalizedString.h"
 #include "Score.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "store/UserDefault.h"
-
-#include <climits>
-#include <cstdio>
-#include <utility>
-#include <vector>
 
 const char* const Players::kLocalPlayerMark = "localplayerid";
 
@@ -34,9 +34,13 @@ const BuiltInOpponent kBuiltInOpponents[8] = {
 
 const int kJumpleMode = 4;
 
-int currentModeType() { return Score::sharedScore()->getModeType(); }
+int currentModeType() {
+    return Score::sharedScore()->getModeType();
+}
 
-int randomPhoto() { return static_cast<int>(fw::random32() % 10u) + 1; }
+int randomPhoto() {
+    return static_cast<int>(fw::random32() % 10u) + 1;
+}
 
 // Stored integers are 64-bit; photo and level are 32-bit fields. A value outside that range was not
 // written by us: it is clamped (and then repaired by the record checks) instead of wrapping.
@@ -60,14 +64,30 @@ Players* Players::sharedPlayers() {
 
 Players::Players() = default;
 
-int Players::getLocalPRankInLocal() { return localPRankInLocal_; }
-void Players::setLocalPRankInLocal(int place) { localPRankInLocal_ = place; }
-long long Players::getNewHighscore() { return newHighscore_; }
-void Players::setNewHighscore(long long score) { newHighscore_ = score; }
-int Players::getNewLevel() { return newLevel_; }
-void Players::setNewLevel(int level) { newLevel_ = level; }
-std::string Players::getLocalName() { return localName_; }
-void Players::setLocalName(std::string name) { localName_ = std::move(name); }
+int Players::getLocalPRankInLocal() {
+    return localPRankInLocal_;
+}
+void Players::setLocalPRankInLocal(int place) {
+    localPRankInLocal_ = place;
+}
+long long Players::getNewHighscore() {
+    return newHighscore_;
+}
+void Players::setNewHighscore(long long score) {
+    newHighscore_ = score;
+}
+int Players::getNewLevel() {
+    return newLevel_;
+}
+void Players::setNewLevel(int level) {
+    newLevel_ = level;
+}
+std::string Players::getLocalName() {
+    return localName_;
+}
+void Players::setLocalName(std::string name) {
+    localName_ = std::move(name);
+}
 
 std::string Players::keyFor(int modeType, int place, int field) {
     char key[64];
@@ -309,7 +329,8 @@ void Players::saveNewHSFLocalplayer() {
         fw::UserDefault::Transaction transaction(*store);
         const int modeType = currentModeType();
         store->setIntegerForKey(keyFor(modeType, localPRankInLocal_, 3).c_str(), newHighscore_);
-        store->setIntegerForKey(keyFor(modeType, localPRankInLocal_, 2).c_str(), newLevel_ > 0 ? newLevel_ : 1);
+        store->setIntegerForKey(keyFor(modeType, localPRankInLocal_, 2).c_str(),
+                                newLevel_ > 0 ? newLevel_ : 1);
     }
     store->flush();
 }
@@ -370,7 +391,8 @@ void Players::updateLocalPlayers(std::string scores) {
     };
     std::vector<Entry> list;
     list.reserve(9);
-    for (int index = 0; index < 9; ++index) list.push_back({players_[index], index == localPRankInLocal_ - 1});
+    for (int index = 0; index < 9; ++index)
+        list.push_back({players_[index], index == localPRankInLocal_ - 1});
 
     bool anyMatched = false;
     for (Entry& entry : list) {

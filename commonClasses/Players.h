@@ -3,12 +3,11 @@
 // game service's all-time leaderboard when the host delivers it.
 #pragma once
 
-#include "_Player.h"
-
-#include "core/Ref.h"
-
 #include <cstdint>
 #include <string>
+
+#include "_Player.h"
+#include "core/Ref.h"
 
 class Players : public fw::Ref {
 public:

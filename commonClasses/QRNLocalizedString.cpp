@@ -1,12 +1,12 @@
 #include "QRNLocalizedString.h"
 
+#include <map>
+#include <set>
+
 #include "core/Log.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "platform/Plist.h"
-
-#include <map>
-#include <set>
 
 namespace {
 
@@ -82,8 +82,11 @@ std::string QRNLocalizedString::getStringByKey(const char* key) {
     Table& table = tableFor(file);
     auto found = table.texts.find(key);
     if (found != table.texts.end()) return found->second;
-    if (table.present && table.reportedMissing.insert(key).second) fw::log("localised strings: %s has no text for %s", file, key);
+    if (table.present && table.reportedMissing.insert(key).second)
+        fw::log("localised strings: %s has no text for %s", file, key);
     return std::string();
 }
 
-void QRNLocalizedString::purgeCachedTables() { tables().clear(); }
+void QRNLocalizedString::purgeCachedTables() {
+    tables().clear();
+}

@@ -21,7 +21,8 @@ void UserEncrytionUtil::setStringForKey(fw::UserDefault* store, const char* key,
     store->flush();
 }
 
-void UserEncrytionUtil::setIntegerForKey(fw::UserDefault* store, const char* key, int value, const char* secret) {
+void UserEncrytionUtil::setIntegerForKey(fw::UserDefault* store, const char* key, int value,
+                                         const char* secret) {
     setStringForKey(store, key, std::to_string(value).c_str(), secret);
 }
 

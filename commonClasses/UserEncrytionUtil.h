@@ -11,7 +11,8 @@ class UserDefault;
 class UserEncrytionUtil {
 public:
     // Stores `value` under `key`, both scrambled with `secret`, and flushes; nothing for a null store.
-    static void setStringForKey(fw::UserDefault* store, const char* key, const char* value, const char* secret);
+    static void setStringForKey(fw::UserDefault* store, const char* key, const char* value,
+                                const char* secret);
     // Stores the integer as decimal text.
     static void setIntegerForKey(fw::UserDefault* store, const char* key, int value, const char* secret);
     // The unscrambled text stored under the scrambled key; empty when missing or for a null store.

@@ -1,12 +1,12 @@
 #include "_Player.h"
 
-#include "core/Log.h"
-
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+
+#include "core/Log.h"
 
 const char* const kPlayerDataSplitString = "#@@#*&!&*";
 const char* const kPlayerInfoSplitString = "-:rippleSplit:-";
@@ -35,7 +35,9 @@ std::vector<std::string> splitAll(const std::string& text, const std::string& se
 
 }  // namespace
 
-std::string intToCppString(int value) { return std::to_string(value); }
+std::string intToCppString(int value) {
+    return std::to_string(value);
+}
 
 int64_t cppStringToInt64(const std::string& text) {
     const char* p = text.c_str();
@@ -65,7 +67,9 @@ int64_t cppStringToInt64(const std::string& text) {
             value = -value;
         }
     }
-    if (clamped) fw::log("number \"%s\" is out of range, read as %lld", excerpt(text).c_str(), static_cast<long long>(value));
+    if (clamped)
+        fw::log("number \"%s\" is out of range, read as %lld", excerpt(text).c_str(),
+                static_cast<long long>(value));
     return value;
 }
 
@@ -79,7 +83,9 @@ int cppStringToInt(const std::string& text) {
     return static_cast<int>(wide);
 }
 
-double cppStringToFloat(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double cppStringToFloat(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
 
 int64_t scoreFromText(const std::string& text) {
     const char* begin = text.c_str();
@@ -124,13 +130,14 @@ void stringToVectorWithChar(std::vector<std::string>& out, const std::string& te
 std::string PlayerToString(const _Player& player) {
     std::string field = kPlayerDataSplitString;
     return std::to_string(player.photo) + field + std::to_string(player.level) + field +
-           std::to_string(static_cast<long long>(player.scores)) + field + player.alias + field + player.playerID +
-           field + player.title + kPlayerInfoSplitString;
+           std::to_string(static_cast<long long>(player.scores)) + field + player.alias + field +
+           player.playerID + field + player.title + kPlayerInfoSplitString;
 }
 
 void convertStringToPlayers(std::vector<_Player>& out, std::string& text) {
     if (text.find(kPlayerInfoSplitString) == std::string::npos) {
-        if (!text.empty()) fw::log("scores text without a record separator holds no record: \"%s\"", excerpt(text).c_str());
+        if (!text.empty())
+            fw::log("scores text without a record separator holds no record: \"%s\"", excerpt(text).c_str());
         return;
     }
     std::vector<std::string> records;
@@ -139,7 +146,8 @@ void convertStringToPlayers(std::vector<_Player>& out, std::string& text) {
         // Every field is kept, so a record whose last field (the title) is empty still has six.
         std::vector<std::string> fields = splitAll(record, kPlayerDataSplitString);
         if (fields.size() < 6) {
-            fw::log("leaderboard record with %zu of 6 fields skipped: \"%s\"", fields.size(), excerpt(record).c_str());
+            fw::log("leaderboard record with %zu of 6 fields skipped: \"%s\"", fields.size(),
+                    excerpt(record).c_str());
             continue;
         }
         if (fields.size() > 6) {

@@ -13,12 +13,12 @@ extern const char* const kPlayerInfoSplitString;  // after each record: "-:rippl
 
 // A plain value: copying copies every field.
 struct _Player {
-    int32_t photo = 1;      // portrait number 1–10
-    int32_t level = 1;      // highest level reached with the best score
-    int64_t scores = 0;     // best score; lists are ordered by it
-    std::string alias;      // display name
-    std::string playerID;   // game-service id; "localplayerid" marks the local player without one
-    std::string title;      // second line under the name
+    int32_t photo = 1;     // portrait number 1–10
+    int32_t level = 1;     // highest level reached with the best score
+    int64_t scores = 0;    // best score; lists are ordered by it
+    std::string alias;     // display name
+    std::string playerID;  // game-service id; "localplayerid" marks the local player without one
+    std::string title;     // second line under the name
 };
 
 // Decimal text of `value` (leading minus sign for negatives).

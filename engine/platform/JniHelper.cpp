@@ -1,10 +1,10 @@
 #include "platform/JniHelper.h"
 
-#include "core/Log.h"
-#include "text/Utf.h"
-
 #include <set>
 #include <utility>
+
+#include "core/Log.h"
+#include "text/Utf.h"
 
 namespace fw {
 
@@ -41,7 +41,9 @@ bool clearLookupException(JNIEnv* env) {
 JniStaticMethod::JniStaticMethod(JNIEnv* env, jclass classID, jmethodID methodID)
     : env(env), classID(classID), methodID(methodID) {}
 
-JniStaticMethod::~JniStaticMethod() { reset(); }
+JniStaticMethod::~JniStaticMethod() {
+    reset();
+}
 
 JniStaticMethod::JniStaticMethod(JniStaticMethod&& other) noexcept
     : env(other.env), classID(other.classID), methodID(other.methodID) {
@@ -74,9 +76,13 @@ JniLocalString::~JniLocalString() {
     if (env_ != nullptr && value_ != nullptr) env_->DeleteLocalRef(value_);
 }
 
-void JniHelper::setJavaVM(JavaVM* vm) { g_vm = vm; }
+void JniHelper::setJavaVM(JavaVM* vm) {
+    g_vm = vm;
+}
 
-JavaVM* JniHelper::getJavaVM() { return g_vm; }
+JavaVM* JniHelper::getJavaVM() {
+    return g_vm;
+}
 
 JNIEnv* JniHelper::getEnv() {
     if (g_vm == nullptr) {
@@ -134,7 +140,8 @@ bool JniHelper::clearException(JNIEnv* env, const char* context) {
 jstring JniHelper::newString(JNIEnv* env, const char* text) {
     if (env == nullptr) return nullptr;
     std::u16string units = fw::utf8ToUtf16(text != nullptr ? std::string(text) : std::string());
-    jstring result = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring result =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     clearException(env, "NewString");
     return result;
 }

@@ -1,13 +1,14 @@
-#include "FuzzEntries.h"
-
-#include "Localizable.h"
-
 #include <map>
 #include <string>
 
+#include "FuzzEntries.h"
+#include "Localizable.h"
+
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 

@@ -1,13 +1,3 @@
-#include "FuzzEntries.h"
-
-#include "Players.h"
-#include "QRNLocalizedString.h"
-#include "Score.h"
-#include "_Player.h"
-#include "platform/FileUtils.h"
-#include "platform/Language.h"
-#include "store/UserDefault.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +5,15 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "FuzzEntries.h"
+#include "Players.h"
+#include "QRNLocalizedString.h"
+#include "Score.h"
+#include "_Player.h"
+#include "platform/FileUtils.h"
+#include "platform/Language.h"
+#include "store/UserDefault.h"
 
 namespace {
 
@@ -24,9 +23,10 @@ void setUpOnce() {
     if (ready) return;
     ready = true;
     const char* fromEnv = std::getenv("TIDEPOOL_FUZZ_DATA_DIR");
-    std::filesystem::path base = fromEnv != nullptr && fromEnv[0] != '\0'
-                                     ? std::filesystem::path(fromEnv)
-                                     : std::filesystem::temp_directory_path() / ("tidepool-fuzz-scores-" + std::to_string(::getpid()));
+    std::filesystem::path base =
+        fromEnv != nullptr && fromEnv[0] != '\0'
+            ? std::filesystem::path(fromEnv)
+            : std::filesystem::temp_directory_path() / ("tidepool-fuzz-scores-" + std::to_string(::getpid()));
     std::filesystem::create_directories(base / "data");
     std::filesystem::create_directories(base / "assets" / "localstrings");
     std::ofstream(base / "assets" / "localstrings" / "en.plist")
@@ -53,7 +53,8 @@ int fuzzScores(const uint8_t* data, size_t size) {
     // before any list of the mode was read.
     const int mode = size > 0 ? (data[0] & 0x7f) % 5 : 0;
     const bool menuLoadsFirst = size == 0 || (data[0] & 0x80) == 0;
-    const std::string text = size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
+    const std::string text =
+        size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
 
     std::string parsed = text;
     const int parsedMode = getModeFromScoresString(parsed);
@@ -61,8 +62,8 @@ int fuzzScores(const uint8_t* data, size_t size) {
     FUZZ_CHECK(text.compare(0, parsed.size(), parsed) == 0);
     const std::string recordSeparator = kPlayerInfoSplitString;
     FUZZ_CHECK(parsed.empty() || (parsed.size() >= recordSeparator.size() &&
-                                  parsed.compare(parsed.size() - recordSeparator.size(), recordSeparator.size(),
-                                                 recordSeparator) == 0));
+                                  parsed.compare(parsed.size() - recordSeparator.size(),
+                                                 recordSeparator.size(), recordSeparator) == 0));
     std::vector<_Player> records;
     convertStringToPlayers(records, parsed);
     for (const _Player& p : records) {

@@ -1,12 +1,11 @@
+#include <cmath>
+#include <ctime>
+
 #include "ADHelper.h"
 #include "AdBanner.h"
 #include "MultiAdsController.h"
 #include "PlayersFixture.h"
-
 #include "core/Log.h"
-
-#include <cmath>
-#include <ctime>
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "EncrytionUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "EncrytionUtil.h"
 
 TEST(EncrytionUtilTest, rangeAndSecretAreChecked) {
     struct Case {
@@ -13,8 +13,8 @@ TEST(EncrytionUtilTest, rangeAndSecretAreChecked) {
         int result;
     };
     const Case cases[] = {
-        {"abc", 0, 2, "k", 0},     {"abc", -1, 2, "k", -1}, {"abc", 0, 3, "k", -1}, {"abc", 2, 1, "k", -1},
-        {"abc", 0, 2, "", -1},     {"abc", 0, 2, nullptr, -1}, {"", 0, 0, "k", -1},  {"abc", 1, 1, "k", 0},
+        {"abc", 0, 2, "k", 0}, {"abc", -1, 2, "k", -1},    {"abc", 0, 3, "k", -1}, {"abc", 2, 1, "k", -1},
+        {"abc", 0, 2, "", -1}, {"abc", 0, 2, nullptr, -1}, {"", 0, 0, "k", -1},    {"abc", 1, 1, "k", 0},
     };
     for (const Case& c : cases) {
         std::string text = c.text;

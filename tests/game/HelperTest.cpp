@@ -1,12 +1,11 @@
+#include <climits>
+
 #include "ADHelper.h"
 #include "Helper.h"
 #include "PlayersFixture.h"
 #include "SoundManager.h"
-
 #include "audio/AudioEngine.h"
 #include "core/Log.h"
-
-#include <climits>
 
 using HelperTest = PlayersFixture;
 

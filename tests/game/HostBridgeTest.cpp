@@ -1,18 +1,19 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "GameCenterHelper.h"
 #include "InvokingJava.h"
 #include "core/Log.h"
 #include "platform/JniHelper.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 // Without a Java VM every host call is unavailable and answers 0, false or the empty text.
 TEST(HostBridgeTest, withoutHostEveryCallReturnsItsUnavailableValue) {
     ASSERT_EQ(fw::JniHelper::getJavaVM(), nullptr);
     fw::LogCapture capture;
     EXPECT_EQ(fw::JniHelper::getEnv(), nullptr);
-    EXPECT_FALSE(fw::JniHelper::findStaticMethod("com/fernwick/Helper/gamecenter/NativeUtils", "isSignedIn", "()Z"));
+    EXPECT_FALSE(
+        fw::JniHelper::findStaticMethod("com/fernwick/Helper/gamecenter/NativeUtils", "isSignedIn", "()Z"));
     EXPECT_EQ(InvokingJava::getRetrieveDataState(), 0);
     EXPECT_FALSE(InvokingJava::getUserAuthenticated());
     EXPECT_EQ(InvokingJava::getLocalPlayerID(), "");

@@ -1,11 +1,4 @@
-#include "Localizable.h"
-
-#include "core/Log.h"
-#include "platform/FileUtils.h"
-#include "platform/Language.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +6,11 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "Localizable.h"
+#include "core/Log.h"
+#include "platform/FileUtils.h"
+#include "platform/Language.h"
 
 TEST(LocalizableTest, linesSplitIntoTrimmedKeyAndValue) {
     struct Case {
@@ -72,13 +70,15 @@ TEST(LocalizableTest, trimRemovesOnlySpacesAndTabs) {
 
 TEST(LocalizableTest, tableTakesEveryGoodLineAndTheLastOfARepeatedKey) {
     std::map<std::string, std::string> table{{"stale", "entry"}};
-    ReadConfigData("# header\ntitle = Tidepool\n\nbroken line\ncount=3\ntitle=Again\r\nlast=no newline", table);
+    ReadConfigData("# header\ntitle = Tidepool\n\nbroken line\ncount=3\ntitle=Again\r\nlast=no newline",
+                   table);
     std::map<std::string, std::string> expected{{"title", "Again\r"}, {"count", "3"}, {"last", "no newline"}};
     EXPECT_EQ(table, expected);
 }
 
 TEST(LocalizableTest, fileIsReadFromTheStringsFolderAndTheLanguageChoosesIt) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("localizable-test-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("localizable-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "localstrings");
     std::ofstream(folder / "localstrings" / "LocalizableEn") << "greeting = Hello\nfarewell=Bye\n";
     std::ofstream(folder / "localstrings" / "LocalizableDe.strings") << "greeting = Hallo\n";
@@ -94,7 +94,8 @@ TEST(LocalizableTest, fileIsReadFromTheStringsFolderAndTheLanguageChoosesIt) {
     EXPECT_TRUE(table.empty());
 
     EXPECT_EQ(Localizable::fileNameForLanguage(4), "LocalizableDe.strings");
-    for (int code : {0, 1, 3, 5, 10}) EXPECT_EQ(Localizable::fileNameForLanguage(code), "LocalizableEn") << code;
+    for (int code : {0, 1, 3, 5, 10})
+        EXPECT_EQ(Localizable::fileNameForLanguage(code), "LocalizableEn") << code;
 
     struct Case {
         const char* language;

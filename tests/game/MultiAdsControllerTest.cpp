@@ -1,13 +1,12 @@
-#include "MultiAdsController.h"
-
-#include "MultiAdsPlatformIndependent.h"
-#include "core/Log.h"
-#include "core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
+
+#include "MultiAdsController.h"
+#include "MultiAdsPlatformIndependent.h"
+#include "core/Log.h"
+#include "core/Random.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
-#include "_Player.h"
-
-#include "core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
+
+#include "_Player.h"
+#include "core/Log.h"
 
 namespace {
 
@@ -186,7 +185,8 @@ TEST(PlayerTextFormatTest, incompleteRecordsYieldNothingAndAreLogged) {
         {"five fields", "1" + F + "2" + F + "3" + F + "a" + F + "b" + R, {}, 1},
         {"one field", "junk" + R, {}, 1},
         {"bad then good", "junk" + R + record("1", "2", "3", "good", "id", "t"), {"good"}, 1},
-        {"empty record between", record("1", "2", "3", "x", "i", "t") + R + record("1", "2", "3", "y", "j", "t"),
+        {"empty record between",
+         record("1", "2", "3", "x", "i", "t") + R + record("1", "2", "3", "y", "j", "t"),
          {"x", "y"},
          1},
         {"empty title kept", record("1", "2", "3", "z", "k", ""), {"z"}, 0},

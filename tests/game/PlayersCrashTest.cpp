@@ -1,7 +1,5 @@
 // Kills a process that keeps climbing, merging and rebuilding the list at random moments, and checks
 // that every stored place holds one whole record and no player holds two places.
-#include "PlayersFixture.h"
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +9,8 @@
 #include <random>
 #include <set>
 #include <thread>
+
+#include "PlayersFixture.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ struct Known {
 
 // Every record the writer can store in mode 2, by alias.
 const std::map<std::string, Known> kKnown = {
-    {"Captain Murk", {1455000, 10, ""}}, {"Deep Echo", {990000, 9, ""}}, {"Old Harbour", {805000, 8, ""}},
+    {"Captain Murk", {1455000, 10, ""}}, {"Deep Echo", {990000, 9, ""}},   {"Old Harbour", {805000, 8, ""}},
     {"Kelp Knight", {350000, 7, ""}},    {"Tide Runner", {285500, 6, ""}}, {"Sea Lantern", {185000, 5, ""}},
     {"Blue Gill", {76000, 4, ""}},       {"Sandy Bell", {40000, 2, ""}},   {"You", {-1, 0, "localplayerid"}},
-    {"B1", {3000000, 12, "b1"}},         {"B2", {2999000, 12, "b2"}},     {"B3", {2998000, 12, "b3"}},
+    {"B1", {3000000, 12, "b1"}},         {"B2", {2999000, 12, "b2"}},      {"B3", {2998000, 12, "b3"}},
     {"B4", {2997000, 12, "b4"}},
 };
 

@@ -1,15 +1,6 @@
 // A fresh settings store, English texts and a fixed random seed for each Players test.
 #pragma once
 
-#include "Players.h"
-#include "QRNLocalizedString.h"
-#include "Score.h"
-#include "_Player.h"
-#include "platform/FileUtils.h"
-#include "platform/Language.h"
-#include "store/UserDefault.h"
-#include "core/Random.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +8,15 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "Players.h"
+#include "QRNLocalizedString.h"
+#include "Score.h"
+#include "_Player.h"
+#include "core/Random.h"
+#include "platform/FileUtils.h"
+#include "platform/Language.h"
+#include "store/UserDefault.h"
 
 class PlayersFixture : public ::testing::Test {
 protected:
@@ -58,8 +58,8 @@ protected:
         players_->loadLocalData();
     }
 
-    static _Player record(const std::string& alias, long long scores, const std::string& id = "", int photo = 2,
-                          int level = 3, const std::string& title = "T") {
+    static _Player record(const std::string& alias, long long scores, const std::string& id = "",
+                          int photo = 2, int level = 3, const std::string& title = "T") {
         _Player p;
         p.alias = alias;
         p.scores = scores;

@@ -1,8 +1,7 @@
-#include "PlayersFixture.h"
-
-#include "core/Log.h"
-
 #include <set>
+
+#include "PlayersFixture.h"
+#include "core/Log.h"
 
 namespace {
 
@@ -44,7 +43,8 @@ TEST_F(PlayersTest, firstStartBuildsTheBuiltInListAndStoresAll54Keys) {
             EXPECT_EQ(p.title, "Local");
             EXPECT_EQ(p.playerID, i == 8 ? "localplayerid" : "") << c.mode << " place " << i + 1;
             for (int field = 1; field <= 6; ++field) {
-                EXPECT_TRUE(fw::UserDefault::getInstance()->isKeyPresent(Players::keyFor(c.mode, i + 1, field)))
+                EXPECT_TRUE(
+                    fw::UserDefault::getInstance()->isKeyPresent(Players::keyFor(c.mode, i + 1, field)))
                     << Players::keyFor(c.mode, i + 1, field);
             }
             EXPECT_EQ(storedInt(c.mode, i + 1, 3), c.scores[static_cast<size_t>(i)]);
@@ -86,7 +86,9 @@ TEST_F(PlayersTest, aPlaceMissingAnyPartRebuildsTheWholeList) {
         int64_t number;
     };
     const Case cases[] = {
-        {"photo -1", 4, 1, false, -1}, {"level -1", 9, 2, false, -1}, {"score -1", 1, 3, false, -1},
+        {"photo -1", 4, 1, false, -1},
+        {"level -1", 9, 2, false, -1},
+        {"score -1", 1, 3, false, -1},
         {"empty title", 6, 6, true, 0},
     };
     for (const Case& c : cases) {
@@ -286,7 +288,8 @@ TEST_F(PlayersTest, mergeKeepsAWindowOfNineAroundTheLocalPlayer) {
     players_->localplayerRankCheck();
     ASSERT_EQ(players_->getLocalPRankInLocal(), 1);
     std::vector<_Player> board;
-    for (int i = 0; i < 11; ++i) board.push_back(record("G" + std::to_string(i), 3000000 - i * 1000, "g" + std::to_string(i)));
+    for (int i = 0; i < 11; ++i)
+        board.push_back(record("G" + std::to_string(i), 3000000 - i * 1000, "g" + std::to_string(i)));
     players_->updateLocalPlayers(scoresString(board, 2));
     EXPECT_EQ(aliases(), (std::vector<std::string>{"G3", "G4", "G5", "G6", "G7", "G8", "G9", "G10", "You"}));
     EXPECT_EQ(players_->getLocalPRankInLocal(), 9);
@@ -308,31 +311,36 @@ TEST_F(PlayersTest, mergeWindowCases) {
     auto R = [](const char* alias, long long s) { return record(alias, s, alias); };
     const Case cases[] = {
         {"matched entries drop below the local player: shown at place 4",
-         {R("a", 900), R("b", 800), R("c", 700), R("d", 600), R("e", 500), L(400), R("f", 300), R("g", 200), R("h", 100)},
+         {R("a", 900), R("b", 800), R("c", 700), R("d", 600), R("e", 500), L(400), R("f", 300), R("g", 200),
+          R("h", 100)},
          6,
          {R("a", 50), R("b", 40)},
          {"c", "d", "e", "You", "f", "g", "h", "a", "b"},
          4},
         {"too few entries below: the window ends with the merged list",
-         {R("a", 900), L(800), R("c", 700), R("d", 600), R("e", 500), R("f", 400), R("g", 300), R("h", 200), R("i", 100)},
+         {R("a", 900), L(800), R("c", 700), R("d", 600), R("e", 500), R("f", 400), R("g", 300), R("h", 200),
+          R("i", 100)},
          2,
          {R("c", 5000), R("d", 4000), R("e", 3000), R("x", 50)},
          {"d", "e", "a", "You", "f", "g", "h", "i", "x"},
          4},
         {"a leader with nobody above stays first",
-         {L(5000), R("a", 900), R("b", 800), R("c", 700), R("d", 600), R("e", 500), R("f", 400), R("g", 300), R("h", 200)},
+         {L(5000), R("a", 900), R("b", 800), R("c", 700), R("d", 600), R("e", 500), R("f", 400), R("g", 300),
+          R("h", 200)},
          1,
          {R("x", 50)},
          {"You", "a", "b", "c", "d", "e", "f", "g", "h"},
          1},
         {"equal scores go to the leaderboard entry first",
-         {R("a", 900), R("b", 800), R("c", 700), R("d", 600), R("e", 500), R("f", 400), R("g", 300), L(200), R("h", 100)},
+         {R("a", 900), R("b", 800), R("c", 700), R("d", 600), R("e", 500), R("f", 400), R("g", 300), L(200),
+          R("h", 100)},
          8,
          {R("x", 200)},
          {"b", "c", "d", "e", "f", "g", "x", "You", "h"},
          8},
         {"better entries above the window are cut: the local player keeps their place",
-         {R("a", 900), R("b", 800), R("c", 700), L(600), R("d", 500), R("e", 400), R("f", 300), R("g", 200), R("h", 100)},
+         {R("a", 900), R("b", 800), R("c", 700), L(600), R("d", 500), R("e", 400), R("f", 300), R("g", 200),
+          R("h", 100)},
          4,
          {R("x", 990), R("y", 980)},
          {"a", "b", "c", "You", "d", "e", "f", "g", "h"},
@@ -354,8 +362,8 @@ TEST_F(PlayersTest, hostRecordsAreCheckedBeforeTheyAreStored) {
     chooseMode(0);
     fw::LogCapture capture;
     // A leader sees the entry above them.
-    setList({record("You", 5000000, "localplayerid"), R("a", 900), R("b", 800), R("c", 700), R("d", 600), R("e", 500),
-             R("f", 400), R("g", 300), R("h", 200)},
+    setList({record("You", 5000000, "localplayerid"), R("a", 900), R("b", 800), R("c", 700), R("d", 600),
+             R("e", 500), R("f", 400), R("g", 300), R("h", 200)},
             1);
     players_->updateLocalPlayers(scoresString({record("Odd", 9000000, "odd", 0, -3)}, 0));
     ASSERT_EQ(players_->getPlayer(0).alias, "Odd");
@@ -365,8 +373,8 @@ TEST_F(PlayersTest, hostRecordsAreCheckedBeforeTheyAreStored) {
     EXPECT_EQ(storedInt(0, 1, 2), 1);
     EXPECT_TRUE(capture.contains("set the wrong data for level(at least 1):-3"));
     // A player with no score sees the entry that ties with them (it comes first).
-    setList({R("a", 900), R("b", 800), R("c", 700), R("d", 600), R("e", 500), R("f", 400), R("g", 300), R("h", 200),
-             record("You", 0, "localplayerid")},
+    setList({R("a", 900), R("b", 800), R("c", 700), R("d", 600), R("e", 500), R("f", 400), R("g", 300),
+             R("h", 200), record("You", 0, "localplayerid")},
             9);
     players_->updateLocalPlayers(scoresString({record("Neg", -7, "neg", 11, 0)}, 0));
     ASSERT_EQ(players_->getPlayer(7).alias, "Neg");
@@ -408,8 +416,9 @@ TEST_F(PlayersTest, mergeIntoAModeNotYetLoadedLoadsItsListFirst) {
     players_->updateLocalPlayers(scoresString({record("Early", 10000, "early")}, 4));
     // The jumple list was built first (its own rivals, scores lower than mode 0's) and the entry
     // merged in by score.
-    EXPECT_EQ(aliases(), (std::vector<std::string>{"Deep Echo", "Old Harbour", "Kelp Knight", "Tide Runner",
-                                                  "Sea Lantern", "Blue Gill", "Early", "Sandy Bell", "You"}));
+    EXPECT_EQ(aliases(),
+              (std::vector<std::string>{"Deep Echo", "Old Harbour", "Kelp Knight", "Tide Runner",
+                                        "Sea Lantern", "Blue Gill", "Early", "Sandy Bell", "You"}));
     EXPECT_EQ(players_->getPlayer(0).scores, 320000);
     EXPECT_EQ(storedAliases(4), aliases());
     EXPECT_EQ(storedText(0, 1, 4), "Captain Murk") << "the list of mode 0 is untouched";

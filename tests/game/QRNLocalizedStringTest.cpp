@@ -1,17 +1,15 @@
-#include "QRNLocalizedString.h"
-
-#include "core/Log.h"
-#include "platform/FileUtils.h"
-#include "platform/Language.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "QRNLocalizedString.h"
+#include "core/Log.h"
+#include "platform/FileUtils.h"
+#include "platform/Language.h"
 
 namespace {
 
@@ -35,10 +33,12 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
-    void writeTable(const std::string& language, const std::vector<std::pair<std::string, std::string>>& texts) {
+    void writeTable(const std::string& language,
+                    const std::vector<std::pair<std::string, std::string>>& texts) {
         std::ofstream out(folder_ / "localstrings" / (language + ".plist"));
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n";
-        for (const auto& text : texts) out << "<key>" << text.first << "</key><string>" << text.second << "</string>\n";
+        for (const auto& text : texts)
+            out << "<key>" << text.first << "</key><string>" << text.second << "</string>\n";
         out << "</dict></plist>\n";
     }
 
@@ -56,7 +56,7 @@ TEST_F(QRNLocalizedStringTest, languageChoosesTheTableAndEveryOtherLanguageReads
         const char* language;
         const char* text;
     };
-    const Case cases[] = {{"en", "Yes"}, {"de", "Ja"}, {"pt", "Sim"}, {"es", "Yes"},
+    const Case cases[] = {{"en", "Yes"}, {"de", "Ja"},  {"pt", "Sim"}, {"es", "Yes"},
                           {"fr", "Yes"}, {"zh", "Yes"}, {"de", "Ja"}};
     for (const Case& c : cases) {
         fw::setLanguageOverride(c.language);
@@ -82,7 +82,8 @@ TEST_F(QRNLocalizedStringTest, backslashNBecomesALineBreak) {
         {"\\\\\\n", "\\\\\n"},
         {"no break", "no break"},
     };
-    for (const Case& c : cases) EXPECT_EQ(QRNLocalizedString::replaceLineBreaks(c.stored), c.shown) << c.stored;
+    for (const Case& c : cases)
+        EXPECT_EQ(QRNLocalizedString::replaceLineBreaks(c.stored), c.shown) << c.stored;
 
     writeTable("en", {{"HELP_TITLE", "Line one\\nLine two"}});
     fw::setLanguageOverride("en");
@@ -138,7 +139,9 @@ TEST_F(QRNLocalizedStringTest, eachTableIsReadOnceButTheLanguageIsAskedEveryTime
 
 TEST_F(QRNLocalizedStringTest, nonTextValuesAreSkippedWithALogLine) {
     std::ofstream(folder_ / "localstrings" / "en.plist")
-        << "<plist version=\"1.0\"><dict><key>A</key><integer>5</integer><key>B</key><string>b</string></dict></plist>";
+        << "<plist "
+           "version=\"1.0\"><dict><key>A</key><integer>5</integer><key>B</key><string>b</string></dict></"
+           "plist>";
     fw::setLanguageOverride("en");
     fw::LogCapture capture;
     EXPECT_EQ(QRNLocalizedString::getStringByKey("B"), "b");

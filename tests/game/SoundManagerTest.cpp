@@ -1,17 +1,18 @@
-#include "SoundManager.h"
-
-#include "audio/AudioEngine.h"
-#include "core/Random.h"
-
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "SoundManager.h"
+#include "audio/AudioEngine.h"
+#include "core/Random.h"
+
 namespace {
 
-using Operation = void (SoundManager::*)();
+// Each named operation as a call on the manager.
+using Operation = std::function<void(SoundManager&)>;
 
 // Every test starts with the switch on and a silent engine that records what reaches it; every
 // path is taken as existing so the calls show the files asked for.
@@ -60,39 +61,49 @@ TEST_F(SoundManagerTest, everyNamedEffectPlaysItsOwnFileOnce) {
         std::set<std::string> files;  // one of these, chosen at random where there are several
     };
     const std::string shared = kEffects + "button_common.wav";
-    const Case cases[] = {
-        {"MenuBTNSound", &SoundManager::playEffectMenuBTNSound, {kEffects + "menu_click.wav"}},
-        {"MenuBTNHelp", &SoundManager::playEffectMenuBTNHelp, {kEffects + "menu_help.wav"}},
-        {"MenuBTNModeOpt", &SoundManager::playEffectMenuBTNModeOpt, {kEffects + "menu_mode.wav"}},
-        {"MenuBTNCredit", &SoundManager::playEffectMenuBTNCredit, {kEffects + "menu_credits.wav"}},
-        {"MenuBTNShell", &SoundManager::playEffectMenuBTNShell, {kEffects + "menu_shell.wav"}},
-        {"BTNShut", &SoundManager::playEffectBTNShut, {kEffects + "button_close.wav"}},
-        {"VSBTNGoGC", &SoundManager::playEffectVSBTNGoGC, {kEffects + "vs_gamecenter.wav"}},
-        {"VSPhotoB", &SoundManager::playEffectVSPhotoB, {kEffects + "vs_photo_press.wav"}},
-        {"VSPhotoS", &SoundManager::playEffectVSPhotoS, {kEffects + "vs_photo_choose.wav"}},
-        {"VSBTNGoInGame", &SoundManager::playEffectVSBTNGoInGame, {kEffects + "vs_go.wav"}},
-        {"VSBTNBack", &SoundManager::playEffectVSBTNBack, {shared}},
-        {"VSTishiShow", &SoundManager::playEffectVSTishiShow, {kEffects + "vs_tip.wav"}},
-        {"Down", &SoundManager::playEffectDown, {kEffects + "tile_down.wav"}},
-        {"Selected", &SoundManager::playEffectSelected, {kEffects + "tile_selected.wav"}},
-        {"Eliminated", &SoundManager::playEffectEliminated, {kEffects + "tile_break1.wav", kEffects + "tile_break2.wav"}},
-        {"Attached", &SoundManager::playEffectAttached, {kEffects + "tile_attached.wav"}},
-        {"ExchangeFail", &SoundManager::playEffectExchangeFail,
+    const std::vector<Case> cases = {
+        {"MenuBTNSound", [](SoundManager& s) { s.playEffectMenuBTNSound(); }, {kEffects + "menu_click.wav"}},
+        {"MenuBTNHelp", [](SoundManager& s) { s.playEffectMenuBTNHelp(); }, {kEffects + "menu_help.wav"}},
+        {"MenuBTNModeOpt",
+         [](SoundManager& s) { s.playEffectMenuBTNModeOpt(); },
+         {kEffects + "menu_mode.wav"}},
+        {"MenuBTNCredit",
+         [](SoundManager& s) { s.playEffectMenuBTNCredit(); },
+         {kEffects + "menu_credits.wav"}},
+        {"MenuBTNShell", [](SoundManager& s) { s.playEffectMenuBTNShell(); }, {kEffects + "menu_shell.wav"}},
+        {"BTNShut", [](SoundManager& s) { s.playEffectBTNShut(); }, {kEffects + "button_close.wav"}},
+        {"VSBTNGoGC", [](SoundManager& s) { s.playEffectVSBTNGoGC(); }, {kEffects + "vs_gamecenter.wav"}},
+        {"VSPhotoB", [](SoundManager& s) { s.playEffectVSPhotoB(); }, {kEffects + "vs_photo_press.wav"}},
+        {"VSPhotoS", [](SoundManager& s) { s.playEffectVSPhotoS(); }, {kEffects + "vs_photo_choose.wav"}},
+        {"VSBTNGoInGame", [](SoundManager& s) { s.playEffectVSBTNGoInGame(); }, {kEffects + "vs_go.wav"}},
+        {"VSBTNBack", [](SoundManager& s) { s.playEffectVSBTNBack(); }, {shared}},
+        {"VSTishiShow", [](SoundManager& s) { s.playEffectVSTishiShow(); }, {kEffects + "vs_tip.wav"}},
+        {"Down", [](SoundManager& s) { s.playEffectDown(); }, {kEffects + "tile_down.wav"}},
+        {"Selected", [](SoundManager& s) { s.playEffectSelected(); }, {kEffects + "tile_selected.wav"}},
+        {"Eliminated",
+         [](SoundManager& s) { s.playEffectEliminated(); },
+         {kEffects + "tile_break1.wav", kEffects + "tile_break2.wav"}},
+        {"Attached", [](SoundManager& s) { s.playEffectAttached(); }, {kEffects + "tile_attached.wav"}},
+        {"ExchangeFail",
+         [](SoundManager& s) { s.playEffectExchangeFail(); },
          {kEffects + "exchange_fail1.wav", kEffects + "exchange_fail2.wav", kEffects + "exchange_fail3.wav"}},
-        {"Flash", &SoundManager::playEffectFlash, {kEffects + "board_flash.wav"}},
-        {"Bombing", &SoundManager::playEffectBombing, {kEffects + "bomb_blast.wav"}},
-        {"TimeWOver", &SoundManager::playEffectTimeWOver, {kEffects + "clock_ticking.wav"}},
-        {"321Time", &SoundManager::playEffect321Time, {kEffects + "countdown.wav"}},
-        {"Timeover", &SoundManager::playEffectTimeover, {kEffects + "time_over.wav"}},
-        {"TaskComplete", &SoundManager::playEffectTaskComplete,
+        {"Flash", [](SoundManager& s) { s.playEffectFlash(); }, {kEffects + "board_flash.wav"}},
+        {"Bombing", [](SoundManager& s) { s.playEffectBombing(); }, {kEffects + "bomb_blast.wav"}},
+        {"TimeWOver", [](SoundManager& s) { s.playEffectTimeWOver(); }, {kEffects + "clock_ticking.wav"}},
+        {"321Time", [](SoundManager& s) { s.playEffect321Time(); }, {kEffects + "countdown.wav"}},
+        {"Timeover", [](SoundManager& s) { s.playEffectTimeover(); }, {kEffects + "time_over.wav"}},
+        {"TaskComplete",
+         [](SoundManager& s) { s.playEffectTaskComplete(); },
          {kEffects + "mission_complete1.wav", kEffects + "mission_complete2.wav"}},
-        {"LevelUp", &SoundManager::playEffectLevelUp, {kEffects + "level_up.wav"}},
-        {"BTNPause", &SoundManager::playEffectBTNPause, {kEffects + "button_pause.wav"}},
-        {"BTNShuffle", &SoundManager::playEffectBTNShuffle, {kEffects + "button_shuffle.wav"}},
-        {"BTNKillall", &SoundManager::playEffectBTNKillall, {shared}},
-        {"BTNKillallChild", &SoundManager::playEffectBTNKillallChild, {kEffects + "killall_colour.wav"}},
-        {"BTNHint", &SoundManager::playEffectBTNHint, {kEffects + "button_hint.wav"}},
-        {"BTNOther", &SoundManager::playEffectBTNOther, {shared}},
+        {"LevelUp", [](SoundManager& s) { s.playEffectLevelUp(); }, {kEffects + "level_up.wav"}},
+        {"BTNPause", [](SoundManager& s) { s.playEffectBTNPause(); }, {kEffects + "button_pause.wav"}},
+        {"BTNShuffle", [](SoundManager& s) { s.playEffectBTNShuffle(); }, {kEffects + "button_shuffle.wav"}},
+        {"BTNKillall", [](SoundManager& s) { s.playEffectBTNKillall(); }, {shared}},
+        {"BTNKillallChild",
+         [](SoundManager& s) { s.playEffectBTNKillallChild(); },
+         {kEffects + "killall_colour.wav"}},
+        {"BTNHint", [](SoundManager& s) { s.playEffectBTNHint(); }, {kEffects + "button_hint.wav"}},
+        {"BTNOther", [](SoundManager& s) { s.playEffectBTNOther(); }, {shared}},
     };
     std::set<std::string> distinct;
     for (const Case& c : cases) {
@@ -100,7 +111,7 @@ TEST_F(SoundManagerTest, everyNamedEffectPlaysItsOwnFileOnce) {
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             fw::seedRandom(seed);
             silent_->clear();
-            (sounds_->*c.operation)();
+            c.operation(*sounds_);
             std::vector<fw::AudioCall> effects = callsNamed("playEffect");
             ASSERT_EQ(effects.size(), 1u) << c.name;
             EXPECT_FALSE(effects[0].loop) << c.name;
@@ -119,15 +130,20 @@ TEST_F(SoundManagerTest, switchOffSilencesEffectsAndKeepsTheGameTrackMemory) {
     EXPECT_FALSE(sounds_->getMusicPlay());
     silent_->clear();
     const int remembered = sounds_->getLastGameTrack();
-    const Operation effects[] = {&SoundManager::playEffectMenuBTNSound, &SoundManager::playEffectEliminated,
-                                 &SoundManager::playEffectExchangeFail, &SoundManager::playEffectTimeWOver,
-                                 &SoundManager::stopPlayEffectTimeWOver, &SoundManager::playEffectBTNOther,
-                                 &SoundManager::playIngameMusic,        &SoundManager::playMenuMusic,
-                                 &SoundManager::pauseBackgroundMusic,   &SoundManager::resumeBackgroundMusic};
+    const Operation effects[] = {[](SoundManager& s) { s.playEffectMenuBTNSound(); },
+                                 [](SoundManager& s) { s.playEffectEliminated(); },
+                                 [](SoundManager& s) { s.playEffectExchangeFail(); },
+                                 [](SoundManager& s) { s.playEffectTimeWOver(); },
+                                 [](SoundManager& s) { s.stopPlayEffectTimeWOver(); },
+                                 [](SoundManager& s) { s.playEffectBTNOther(); },
+                                 [](SoundManager& s) { s.playIngameMusic(); },
+                                 [](SoundManager& s) { s.playMenuMusic(); },
+                                 [](SoundManager& s) { s.pauseBackgroundMusic(); },
+                                 [](SoundManager& s) { s.resumeBackgroundMusic(); }};
     fw::seedRandom(5);
     const uint32_t nextDraw = fw::random32();
     fw::seedRandom(5);
-    for (Operation operation : effects) (sounds_->*operation)();
+    for (Operation operation : effects) operation(*sounds_);
     EXPECT_TRUE(silent_->calls().empty()) << silent_->calls().front().what;
     EXPECT_EQ(sounds_->getLastGameTrack(), remembered);
     EXPECT_EQ(fw::random32(), nextDraw) << "no random draw is spent while the switch is off";
@@ -159,12 +175,14 @@ TEST_F(SoundManagerTest, aRepeatedDrawDoesNotRestartTheTune) {
         const char* name;
         Operation operation;
         uint32_t tracks;
-        int (SoundManager::*memory)() const;
+        std::function<int(const SoundManager&)> memory;
         const char* (*file)(int);
     };
     const Case cases[] = {
-        {"title", &SoundManager::playMenuMusic, 2, &SoundManager::getLastTitleTrack, &SoundManager::titleTrackFile},
-        {"game", &SoundManager::playIngameMusic, 7, &SoundManager::getLastGameTrack, &SoundManager::gameTrackFile},
+        {"title", [](SoundManager& s) { s.playMenuMusic(); }, 2,
+         [](const SoundManager& s) { return s.getLastTitleTrack(); }, &SoundManager::titleTrackFile},
+        {"game", [](SoundManager& s) { s.playIngameMusic(); }, 7,
+         [](const SoundManager& s) { return s.getLastGameTrack(); }, &SoundManager::gameTrackFile},
     };
     for (const Case& c : cases) {
         // Two equal draws: the second call leaves the tune alone.
@@ -172,17 +190,17 @@ TEST_F(SoundManagerTest, aRepeatedDrawDoesNotRestartTheTune) {
         fw::seedRandom(seed);
         const int drawn = static_cast<int>(fw::random32() % c.tracks);
         fw::seedRandom(seed);
-        const bool alreadyPlaying = (sounds_->*c.memory)() == drawn;
+        const bool alreadyPlaying = c.memory(*sounds_) == drawn;
         silent_->clear();
-        (sounds_->*c.operation)();
-        (sounds_->*c.operation)();
+        c.operation(*sounds_);
+        c.operation(*sounds_);
         std::vector<fw::AudioCall> started = callsNamed("playMusic");
         ASSERT_EQ(started.size(), alreadyPlaying ? 0u : 1u) << c.name;
         if (!started.empty()) {
             EXPECT_EQ(started[0].path, c.file(drawn)) << c.name;
             EXPECT_TRUE(started[0].loop) << c.name;
         }
-        EXPECT_EQ((sounds_->*c.memory)(), drawn) << c.name;
+        EXPECT_EQ(c.memory(*sounds_), drawn) << c.name;
         // Both calls set the volume to full.
         std::vector<fw::AudioCall> volumes = callsNamed("setMusicVolume");
         ASSERT_EQ(volumes.size(), 2u) << c.name;
@@ -194,10 +212,10 @@ TEST_F(SoundManagerTest, aRepeatedDrawDoesNotRestartTheTune) {
         const int first = static_cast<int>(fw::random32() % c.tracks);
         const int second = static_cast<int>(fw::random32() % c.tracks);
         fw::seedRandom(seed);
-        const int before = (sounds_->*c.memory)();
+        const int before = c.memory(*sounds_);
         silent_->clear();
-        (sounds_->*c.operation)();
-        (sounds_->*c.operation)();
+        c.operation(*sounds_);
+        c.operation(*sounds_);
         std::vector<std::string> paths;
         for (const fw::AudioCall& call : callsNamed("playMusic")) paths.push_back(call.path);
         std::vector<std::string> expected;

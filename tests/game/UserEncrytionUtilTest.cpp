@@ -1,13 +1,12 @@
-#include "UserEncrytionUtil.h"
-
-#include "store/UserDefault.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <string>
+
+#include "UserEncrytionUtil.h"
+#include "store/UserDefault.h"
 
 namespace {
 

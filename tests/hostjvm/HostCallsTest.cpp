@@ -1,3 +1,8 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
 #include "GameCenterHelper.h"
 #include "InvokingJava.h"
 #include "JavaHost.h"
@@ -5,11 +10,6 @@
 #include "MultiAdsPlatformIndependent.h"
 #include "core/Log.h"
 #include "platform/JniHelper.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <thread>
 
 namespace {
 
@@ -53,8 +53,12 @@ TEST_F(HostCallsTest, signInStateAndPlayerIdComeFromTheHostAsGb2312) {
     EXPECT_TRUE(InvokingJava::getUserAuthenticated());
     EXPECT_EQ(InvokingJava::getLocalPlayerID(), "g:123");
     // 中 is 0xD6 0xD0 in GB2312.
-    javahost::configureGameService(true, "\xE4\xB8\xAD" "1");
-    EXPECT_EQ(InvokingJava::getLocalPlayerID(), "\xD6\xD0" "1");
+    javahost::configureGameService(true,
+                                   "\xE4\xB8\xAD"
+                                   "1");
+    EXPECT_EQ(InvokingJava::getLocalPlayerID(),
+              "\xD6\xD0"
+              "1");
 }
 
 TEST_F(HostCallsTest, textLeavesAsUtf16EvenOutsideTheModifiedUtf8Range) {
@@ -77,9 +81,11 @@ TEST_F(HostCallsTest, missingClassesAndMethodsAreUnavailableAndLoggedOnce) {
     fw::LogCapture capture;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(invokingJavaStaticIntMethod("com/example/Missing", "count"), 0);
-        EXPECT_EQ(invokingJavaStaticIntMethod("com/fernwick/Helper/gamecenter/NativeUtils", "noSuchMethod"), 0);
+        EXPECT_EQ(invokingJavaStaticIntMethod("com/fernwick/Helper/gamecenter/NativeUtils", "noSuchMethod"),
+                  0);
         // Right name, wrong signature.
-        EXPECT_FALSE(fw::JniHelper::findStaticMethod("com/fernwick/Helper/gamecenter/NativeUtils", "isSignedIn", "()I"));
+        EXPECT_FALSE(fw::JniHelper::findStaticMethod("com/fernwick/Helper/gamecenter/NativeUtils",
+                                                     "isSignedIn", "()I"));
     }
     EXPECT_FALSE(javahost::env()->ExceptionCheck());
     EXPECT_TRUE(capture.contains("class com/example/Missing not found"));

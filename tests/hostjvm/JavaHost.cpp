@@ -1,11 +1,11 @@
 #include "JavaHost.h"
 
-#include "platform/JniHelper.h"
-#include "text/Utf.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "platform/JniHelper.h"
+#include "text/Utf.h"
 
 namespace javahost {
 
@@ -34,13 +34,15 @@ JNIEnv* env() {
 
 std::string drainCalls() {
     env();
-    fw::JniStaticMethod m = fw::JniHelper::findStaticMethod("tidepool/host/HostLog", "drain", "()Ljava/lang/String;");
+    fw::JniStaticMethod m =
+        fw::JniHelper::findStaticMethod("tidepool/host/HostLog", "drain", "()Ljava/lang/String;");
     if (!m) return "<no host log>";
     auto text = static_cast<jstring>(m.env->CallStaticObjectMethod(m.classID, m.methodID));
     // Read as UTF-16 and converted here: the VM's own UTF-8 form writes characters beyond 16 bits
     // as two encoded surrogates.
     const jchar* units = m.env->GetStringChars(text, nullptr);
-    std::u16string wide(reinterpret_cast<const char16_t*>(units), static_cast<size_t>(m.env->GetStringLength(text)));
+    std::u16string wide(reinterpret_cast<const char16_t*>(units),
+                        static_cast<size_t>(m.env->GetStringLength(text)));
     m.env->ReleaseStringChars(text, units);
     std::string result = fw::utf16ToUtf8(wide);
     m.env->DeleteLocalRef(text);
@@ -49,8 +51,8 @@ std::string drainCalls() {
 
 void configureGameService(bool signedIn, const std::string& playerID) {
     env();
-    fw::JniStaticMethod m = fw::JniHelper::findStaticMethod("com/fernwick/Helper/gamecenter/NativeUtils", "configure",
-                                                            "(ZLjava/lang/String;)V");
+    fw::JniStaticMethod m = fw::JniHelper::findStaticMethod("com/fernwick/Helper/gamecenter/NativeUtils",
+                                                            "configure", "(ZLjava/lang/String;)V");
     ASSERT_TRUE(m);
     fw::JniLocalString id(m.env, playerID.c_str());
     m.env->CallStaticVoidMethod(m.classID, m.methodID, signedIn ? JNI_TRUE : JNI_FALSE, id.get());
@@ -58,8 +60,8 @@ void configureGameService(bool signedIn, const std::string& playerID) {
 
 void throwOnNextStateRead() {
     env();
-    fw::JniStaticMethod m =
-        fw::JniHelper::findStaticMethod("com/fernwick/Helper/gamecenter/NativeUtils", "throwOnNextStateRead", "()V");
+    fw::JniStaticMethod m = fw::JniHelper::findStaticMethod("com/fernwick/Helper/gamecenter/NativeUtils",
+                                                            "throwOnNextStateRead", "()V");
     ASSERT_TRUE(m);
     m.env->CallStaticVoidMethod(m.classID, m.methodID);
 }

@@ -1,15 +1,13 @@
-#include "../game/PlayersFixture.h"
+#include <fstream>
 
+#include "../game/PlayersFixture.h"
 #include "ADHelper.h"
 #include "AdBanner.h"
 #include "Helper.h"
 #include "InvokingJava.h"
 #include "JavaHost.h"
 #include "NotificationHelper.h"
-
 #include "core/Log.h"
-
-#include <fstream>
 
 namespace {
 
@@ -89,7 +87,8 @@ TEST_F(PlayersHostTest, theLocalEntryKeepsABestTheServiceHasNotSeen) {
         long long kept;
         int level;
     };
-    const Case cases[] = {{800000, 500000, 800000, 6}, {800000, 900000, 900000, 9}, {800000, 800000, 800000, 9}};
+    const Case cases[] = {
+        {800000, 500000, 800000, 6}, {800000, 900000, 900000, 9}, {800000, 800000, 800000, 9}};
     javahost::configureGameService(true, "g:me");
     for (const Case& c : cases) {
         chooseMode(3);
@@ -111,12 +110,13 @@ TEST_F(PlayersHostTest, theLocalEntryKeepsABestTheServiceHasNotSeen) {
 TEST_F(PlayersHostTest, mergeWindowFollowsTheServiceId) {
     javahost::configureGameService(true, "g:me");
     chooseMode(2);
-    setList({record("Me", 2000000, "g:me"), record("a", 900, "a"), record("b", 800, "b"), record("c", 700, "c"),
-             record("d", 600, "d"), record("e", 500, "e"), record("f", 400, "f"), record("g", 300, "g"),
-             record("h", 200, "h")},
+    setList({record("Me", 2000000, "g:me"), record("a", 900, "a"), record("b", 800, "b"),
+             record("c", 700, "c"), record("d", 600, "d"), record("e", 500, "e"), record("f", 400, "f"),
+             record("g", 300, "g"), record("h", 200, "h")},
             1);
     std::vector<_Player> board;
-    for (int i = 0; i < 11; ++i) board.push_back(record("G" + std::to_string(i), 3000000 - i * 1000, "x" + std::to_string(i)));
+    for (int i = 0; i < 11; ++i)
+        board.push_back(record("G" + std::to_string(i), 3000000 - i * 1000, "x" + std::to_string(i)));
     board.push_back(record("Me", 2000000, "g:me"));
     players_->updateLocalPlayers(scoresString(board, 2));
     EXPECT_EQ(aliases(), (std::vector<std::string>{"G3", "G4", "G5", "G6", "G7", "G8", "G9", "G10", "Me"}));

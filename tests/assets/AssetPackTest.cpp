@@ -337,3 +337,91 @@ TEST(AssetPackTest, bitmapFontsCoverEveryCharacterOfTheLanguageFiles) {
     }
     EXPECT_EQ(fonts, 9 * 2 + 2);
 }
+
+namespace {
+
+struct Wav {
+    std::string error;
+    int rate = 0;
+    std::vector<int16_t> samples;
+};
+
+// A 16-bit PCM mono WAV file's samples (the format the generator writes and SDL_mixer plays).
+Wav readWav(const fs::path& path) {
+    Wav wav;
+    std::vector<unsigned char> d = readFile(path);
+    if (d.size() < 44 || std::string(d.begin(), d.begin() + 4) != "RIFF" ||
+        std::string(d.begin() + 8, d.begin() + 12) != "WAVE") {
+        wav.error = "not a RIFF/WAVE file";
+        return wav;
+    }
+    size_t pos = 12;
+    int channels = 0, bits = 0;
+    while (pos + 8 <= d.size()) {
+        const std::string id(d.begin() + pos, d.begin() + pos + 4);
+        const uint32_t size = le32(&d[pos + 4]);
+        if (pos + 8 + size > d.size()) {
+            wav.error = "chunk " + id + " runs past the end";
+            return wav;
+        }
+        if (id == "fmt ") {
+            channels = d[pos + 10] | (d[pos + 11] << 8);
+            wav.rate = int(le32(&d[pos + 12]));
+            bits = d[pos + 22] | (d[pos + 23] << 8);
+        } else if (id == "data") {
+            for (size_t i = pos + 8; i + 1 < pos + 8 + size; i += 2) {
+                wav.samples.push_back(int16_t(d[i] | (d[i + 1] << 8)));
+            }
+        }
+        pos += 8 + size + (size & 1);
+    }
+    if (channels != 1 || bits != 16 || wav.rate < 8000 || wav.samples.empty()) wav.error = "not 16-bit mono PCM";
+    return wav;
+}
+
+std::vector<fs::path> soundFiles(const std::string& folder) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(kPack / "sounds" / folder)) {
+        if (e.path().extension() == ".wav") out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// The loop point must be no rougher than the tune itself: the bend there (the second difference of
+// the samples across the seam) stays within what 99 % of the tune's own samples show. A tune cut
+// short or not wrapped round jumps at the seam and clicks.
+TEST(AssetPackTest, tunesLoopWithoutAJumpAtTheLoopPoint) {
+    std::vector<fs::path> tunes = soundFiles("TitleMusic");
+    for (const fs::path& p : soundFiles("InGameMusic")) tunes.push_back(p);
+    EXPECT_EQ(tunes.size(), 9u);
+    for (const fs::path& path : tunes) {
+        Wav wav = readWav(path);
+        ASSERT_EQ(wav.error, "") << rel(path);
+        const std::vector<int16_t>& s = wav.samples;
+        ASSERT_GT(s.size(), size_t(wav.rate) * 10) << rel(path) << " is shorter than 10 s";
+        std::vector<int> bends;
+        for (size_t i = 2; i < s.size(); ++i) bends.push_back(std::abs(int(s[i]) - 2 * int(s[i - 1]) + int(s[i - 2])));
+        auto p99 = bends.begin() + bends.size() * 99 / 100;
+        std::nth_element(bends.begin(), p99, bends.end());
+        const int seam = std::abs(int(s.front()) - 2 * int(s.back()) + int(s[s.size() - 2]));
+        EXPECT_LE(seam, *p99) << rel(path);
+    }
+}
+
+// Effects start and end at silence, so they neither click in nor click out.
+TEST(AssetPackTest, effectsStartAndEndSilently) {
+    std::vector<fs::path> effects = soundFiles("SoundEffect");
+    EXPECT_GE(effects.size(), 30u);
+    for (const fs::path& path : effects) {
+        Wav wav = readWav(path);
+        ASSERT_EQ(wav.error, "") << rel(path);
+        EXPECT_LT(std::abs(int(wav.samples.front())), 330) << rel(path);
+        EXPECT_LT(std::abs(int(wav.samples.back())), 330) << rel(path);
+        int peak = 0;
+        for (int16_t s : wav.samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 8000) << rel(path) << " is nearly silent";
+    }
+}

@@ -58,8 +58,10 @@ public:
     static JNIEnv* getEnv();
 
     // Looks up the static method `name` with JNI `signature` on the class at `classPath`
-    // ("com/example/Thing"). Empty result when there is no VM, class or method; the miss is logged
-    // once per method and the Java exception the failed lookup raised is cleared.
+    // ("com/example/Thing") through the calling thread's class loader: the game's thread is a Java
+    // thread and sees the app's classes; a thread attached here sees only the system class path.
+    // Empty result when there is no VM, class or method; the miss is logged once per method and the
+    // Java exception the failed lookup raised is cleared.
     static JniStaticMethod findStaticMethod(const char* classPath, const char* name, const char* signature);
 
     // Clears a pending Java exception after a lookup or call and logs it with `context`; true when

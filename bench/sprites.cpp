@@ -1,5 +1,6 @@
 // One frame of 500 animated sprites (atlas frames, varied positions, scales, turns and tints) on
-// the null renderer (the logic and tree walk alone) and on the off-screen software renderer.
+// the null renderer (the logic and tree walk alone) and on the off-screen software renderer. One
+// iteration is one frame, so the time shown is µs per frame.
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -38,7 +39,7 @@ fw::Texture2D* atlas() {
     return fw::Texture2D::createWithImage(std::move(image));
 }
 
-void buildScene() {
+void buildScene(bool scaled) {
     fw::Director& director = fw::Director::getInstance();
     director.end();  // drains the pool: only after this may the scene's objects be made
     fw::seedRandom(7);
@@ -54,7 +55,8 @@ void buildScene() {
     for (int i = 0; i < kSprites; ++i) {
         fw::Sprite* sprite = fw::Sprite::create();
         sprite->setPosition(float(fw::random32() % 640), float(fw::random32() % 960));
-        sprite->setScale(1.0f + float(fw::random32() % 100) / 100.0f);
+        float scale = 1.0f + float(fw::random32() % 100) / 100.0f;
+        if (scaled) sprite->setScale(scale);
         if (i % 5 == 0) sprite->setRotation(float(fw::random32() % 360));
         if (i % 3 == 0) sprite->setColor(fw::Color3B(255, 200, 120));
         sprite->runAction(fw::Animate::create(animation));
@@ -65,11 +67,10 @@ void buildScene() {
 }
 
 void runFrames(benchmark::State& state, fw::Renderer* renderer) {
-    buildScene();
+    buildScene(state.range(0) != 0);
     fw::Director& director = fw::Director::getInstance();
     director.setRenderer(renderer);
     director.step(1.0f / 60.0f);  // enter the scene, upload the texture
-    // One iteration is one frame, so the reported time is µs per frame.
     for (auto _ : state) director.step(1.0f / 60.0f);
     director.setRenderer(nullptr);
     director.end();
@@ -88,5 +89,7 @@ void BM_FrameOf500AnimatedSpritesSoftwareRenderer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FrameOf500AnimatedSpritesNullRenderer)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameOf500AnimatedSpritesSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+// Argument 1: sprites scaled 1–2× (the software renderer then resamples every one); 0: drawn at
+// their own size, as most of the game's sprites are.
+BENCHMARK(BM_FrameOf500AnimatedSpritesNullRenderer)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOf500AnimatedSpritesSoftwareRenderer)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

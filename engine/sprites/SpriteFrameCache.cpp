@@ -120,7 +120,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const Value& atlas, Texture
         fw::log("SpriteFrameCache: \"%s\" has atlas format %lld; reading it as format 2", sourceName.c_str(),
                 static_cast<long long>(format));
     }
-    std::vector<std::string>& names = framesByFile_[sourceName];
+    auto& registered = framesByFile_[sourceName];
     for (const auto& entry : frames.asValueMap()) {
         const std::string& name = entry.first;
         const Value& f = entry.second;
@@ -164,10 +164,10 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const Value& atlas, Texture
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
         frame->setName(name);
         addSpriteFrame(frame, name);
-        names.push_back(name);
+        registered.emplace_back(name, frame);
         for (const std::string& alias : aliases) {
             addSpriteFrame(frame, alias);
-            names.push_back(alias);
+            registered.emplace_back(alias, frame);
         }
     }
 }
@@ -203,7 +203,10 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     // A file whose frames are all gone may be loaded again.
     for (auto it = framesByFile_.begin(); it != framesByFile_.end();) {
         bool any = false;
-        for (const std::string& name : it->second) any = any || frames_.count(name);
+        for (const auto& entry : it->second) {
+            auto frame = frames_.find(entry.first);
+            any = any || (frame != frames_.end() && frame->second.get() == entry.second);
+        }
         it = any ? std::next(it) : framesByFile_.erase(it);
     }
 }
@@ -213,7 +216,10 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) { fo
 void SpriteFrameCache::forgetFile(const std::string& plist) {
     auto it = framesByFile_.find(plist);
     if (it == framesByFile_.end()) return;
-    for (const std::string& name : it->second) frames_.erase(name);
+    for (const auto& entry : it->second) {
+        auto frame = frames_.find(entry.first);
+        if (frame != frames_.end() && frame->second.get() == entry.second) frames_.erase(frame);
+    }
     framesByFile_.erase(it);
 }
 

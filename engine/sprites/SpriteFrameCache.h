@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/RefPtr.h"
@@ -52,7 +53,9 @@ private:
     void forgetFile(const std::string& plist);
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
-    std::map<std::string, std::vector<std::string>> framesByFile_;  // plist name → its frame names
+    // plist name → the frames it registered (a later file may re-use a name; only the frame that
+    // file put there is removed with it).
+    std::map<std::string, std::vector<std::pair<std::string, const SpriteFrame*>>> framesByFile_;
     std::set<std::string> reportedMissing_;
 };
 

@@ -228,6 +228,14 @@ TEST_F(SpriteFrameCacheTest, removalByFileAndUnusedKeepsFramesInUse) {
     cache->addSpriteFramesWithFile(two);
     EXPECT_EQ(cache->getSpriteFrameCount(), afterTwo) << "a removed file can be loaded again";
 
+    // A later atlas re-using the names takes them over; removing the first file leaves its frames.
+    cache->addSpriteFramesWithFile(writeAtlas(3));
+    fw::SpriteFrame* fromThree = cache->spriteFrameByName("plain.png");
+    cache->removeSpriteFramesFromFile(two);
+    EXPECT_EQ(cache->spriteFrameByName("plain.png"), fromThree);
+    cache->removeSpriteFrames();
+    cache->addSpriteFramesWithFile(two);
+
     fw::RefPtr<fw::SpriteFrame> held = cache->spriteFrameByName("turned.png");
     fw::AutoreleasePool::getInstance().clear();
     cache->removeUnusedSpriteFrames();

@@ -23,7 +23,7 @@ struct Image {
 // The largest side a decoded picture may have; bigger headers are treated as damaged input.
 constexpr int kMaxImageSide = 8192;
 
-// Decodes PNG (or any format SDL2_image reads) from memory. False, `error` set, on failure.
+// Decodes a PNG file held in memory (through SDL2_image). False, `error` set, on failure.
 bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error);
 
 // Decodes a PVR.CCZ file: the 16-byte "CCZ!" header (big-endian fields), a zlib stream, and a PVR

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace fw {
@@ -105,8 +106,19 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error)
         error = "no data";
         return false;
     }
+    // Only PNG: the other formats SDL2_image knows are not ours, and each is one more parser
+    // facing whatever a damaged file holds.
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
+    if (size > size_t(INT32_MAX)) {
+        error = "file too large";
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
     if (loaded == nullptr) {
         error = IMG_GetError();
         return false;

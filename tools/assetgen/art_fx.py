@@ -236,7 +236,7 @@ def bomb_frames(g, board_w=316.0, board_h=318.0):
 
             def d(ctx, w, h, t=t, axis=axis):
                 grow = min(1, t * 1.6)
-                fade = 1 - max(0, (t - 0.6) / 0.4)
+                fade = 1 - 0.75 * max(0, (t - 0.6) / 0.4)
                 L = (w if axis == "h" else h) * grow
                 thick = (h if axis == "h" else w) * (0.9 - 0.3 * t)
                 ctx.save()

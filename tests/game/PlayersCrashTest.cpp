@@ -1,5 +1,6 @@
 // Kills a process that keeps climbing, merging and rebuilding the list at random moments, and checks
 // that every stored place holds one whole record and no player holds two places.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,8 +31,9 @@ const std::map<std::string, Known> kKnown = {
 };
 
 // The writer's whole life: load (rebuilding a broken list), climb to the top, merge a leaderboard,
-// then break one place so that the next load rebuilds the list. Never returns.
-[[noreturn]] void playForever(const std::string& dataFolder) {
+// then break one place so that the next load rebuilds the list; one byte to `reportFd` after each
+// round. Never returns.
+[[noreturn]] void playForever(const std::string& dataFolder, int reportFd) {
     fw::UserDefault::setDataDirectory(dataFolder);
     Score::sharedScore()->setModeType(2);
     Players* players = Players::sharedPlayers();
@@ -55,7 +57,17 @@ const std::map<std::string, Known> kKnown = {
         players->localplayerRankCheck();
         players->updateLocalPlayers(board);
         fw::UserDefault::getInstance()->setStringForKey(Players::keyFor(2, 5, 6), "");
+        const char done = 1;
+        if (::write(reportFd, &done, 1) != 1) ::_exit(3);
     }
+}
+
+// Waits up to `timeoutMs` for a report; true when one came.
+bool waitForReport(int fd, int timeoutMs) {
+    pollfd entry{fd, POLLIN, 0};
+    if (::poll(&entry, 1, timeoutMs) <= 0) return false;
+    char buffer[256];
+    return ::read(fd, buffer, sizeof buffer) > 0;
 }
 
 using PlayersCrashTest = PlayersFixture;
@@ -67,22 +79,32 @@ TEST_F(PlayersCrashTest, killedWriterLeavesWholeRecordsEachAtOnePlace) {
     const unsigned seed = 20261223;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayUs(0, 30000);
-    int roundsWithList = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
         // No store connection may cross the fork.
         fw::UserDefault::getInstance()->close();
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) playForever(dataFolder);
+        if (child == 0) {
+            ::close(fds[0]);
+            playForever(dataFolder, fds[1]);
+        }
+        ::close(fds[1]);
+        if (round == 0) {
+            // The first list must exist before the kills start, however loaded the machine is;
+            // from then on every kill finds a list to check.
+            ASSERT_TRUE(waitForReport(fds[0], 20000)) << "the writer never finished a round";
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
+        ::close(fds[0]);
 
         std::set<std::string> seen;
-        int unstored = 0;
         for (int place = 1; place <= 9; ++place) {
             SCOPED_TRACE(testing::Message() << "place " << place);
             const int64_t photo = storedInt(2, place, 1);
@@ -91,10 +113,6 @@ TEST_F(PlayersCrashTest, killedWriterLeavesWholeRecordsEachAtOnePlace) {
             const std::string alias = storedText(2, place, 4);
             const std::string id = storedText(2, place, 5);
             const std::string title = storedText(2, place, 6);
-            if (photo == -1 && level == -1 && scores == -1 && alias.empty()) {
-                ++unstored;  // killed before the first list was stored
-                continue;
-            }
             if (title.empty()) {
                 // The writer's own break before a rebuild: only ever place 5.
                 EXPECT_EQ(place, 5);
@@ -114,8 +132,6 @@ TEST_F(PlayersCrashTest, killedWriterLeavesWholeRecordsEachAtOnePlace) {
                     << "score " << scores << " level " << level;
             }
         }
-        EXPECT_TRUE(unstored == 0 || unstored == 9) << unstored << " places missing";
-        if (unstored == 0) ++roundsWithList;
+        EXPECT_EQ(seen.size(), 9u) << "every place holds a player";
     }
-    EXPECT_GT(roundsWithList, 30) << "most kills should land while the writer is busy with a list";
 }

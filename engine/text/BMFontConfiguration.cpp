@@ -101,7 +101,9 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
         if (line.tag == "info") {
             auto face = line.values.find("face");
             if (face != line.values.end()) config->face_ = face->second;
-            ok = readInt(line, "size", config->fontSize_);
+            int size = config->fontSize_;
+            ok = readInt(line, "size", size);
+            if (ok) config->fontSize_ = size;
             auto padding = line.values.find("padding");
             if (ok && padding != line.values.end()) {
                 int p[4];
@@ -110,10 +112,17 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
                 if (ok) std::copy(p, p + 4, config->padding_);
             }
         } else if (line.tag == "common") {
-            ok = readInt(line, "lineHeight", config->lineHeight_, true) && readInt(line, "base", config->base_) &&
-                 readInt(line, "scaleW", config->scaleW_) && readInt(line, "scaleH", config->scaleH_) &&
-                 config->lineHeight_ > 0;
-            haveCommon = haveCommon || ok;
+            // Read into locals: a rejected line must not leave half its values behind.
+            int lineHeight = 0, base = config->base_, scaleW = config->scaleW_, scaleH = config->scaleH_;
+            ok = readInt(line, "lineHeight", lineHeight, true) && readInt(line, "base", base) &&
+                 readInt(line, "scaleW", scaleW) && readInt(line, "scaleH", scaleH) && lineHeight > 0;
+            if (ok) {
+                config->lineHeight_ = lineHeight;
+                config->base_ = base;
+                config->scaleW_ = scaleW;
+                config->scaleH_ = scaleH;
+                haveCommon = true;
+            }
         } else if (line.tag == "page") {
             int id = -1;
             auto file = line.values.find("file");

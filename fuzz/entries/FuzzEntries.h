@@ -28,3 +28,11 @@ int fuzzPlist(const uint8_t* data, size_t size);
 
 // The PVR.CCZ texture reader: decoded pictures have the size they claim; refusals say why.
 int fuzzPvrCcz(const uint8_t* data, size_t size);
+
+// The bitmap-font .fnt reader: an accepted font has metrics and its glyphs' pages, and laying out
+// text with it (the input's own bytes as UTF-8) keeps every letter inside the text and the label.
+int fuzzBMFont(const uint8_t* data, size_t size);
+
+// The input-script reader: a rejected script names a line that exists; an accepted one has frames
+// that never go down and replays into the input queue without loss.
+int fuzzInputScript(const uint8_t* data, size_t size);

@@ -160,3 +160,17 @@ TEST(BMFontConfigurationTest, cachedFontIsReadOnceThroughTheSearchFolders) {
     files->setSearchPaths(saved);
     BMFontConfiguration::purgeCache();
 }
+
+TEST(BMFontConfigurationTest, rejectedCommonLineLeavesTheEarlierMetricsWhole) {
+    fw::LogCapture log;
+    auto config = BMFontConfiguration::parse(
+        "common lineHeight=20 base=16 scaleW=64 scaleH=64\n"
+        "page id=0 file=\"p.png\"\n"
+        "common lineHeight=0 base=3 scaleW=9 scaleH=9\n",
+        "twice.fnt");
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getLineHeight(), 20);
+    EXPECT_EQ(config->getBase(), 16);
+    EXPECT_EQ(config->getScaleW(), 64);
+    EXPECT_TRUE(log.contains("twice.fnt:3"));
+}

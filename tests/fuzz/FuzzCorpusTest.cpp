@@ -37,3 +37,7 @@ TEST(FuzzCorpusTest, scoresStringPathHoldsOnEveryCorpusFile) { replayCorpus("sco
 TEST(FuzzCorpusTest, plistReaderHoldsOnEveryCorpusFile) { replayCorpus("plist", fuzzPlist); }
 
 TEST(FuzzCorpusTest, pvrCczReaderHoldsOnEveryCorpusFile) { replayCorpus("pvrccz", fuzzPvrCcz); }
+
+TEST(FuzzCorpusTest, bitmapFontReaderHoldsOnEveryCorpusFile) { replayCorpus("bmfont", fuzzBMFont); }
+
+TEST(FuzzCorpusTest, inputScriptReaderHoldsOnEveryCorpusFile) { replayCorpus("inputscript", fuzzInputScript); }

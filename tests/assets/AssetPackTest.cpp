@@ -425,3 +425,33 @@ TEST(AssetPackTest, effectsStartAndEndSilently) {
         EXPECT_GT(peak, 8000) << rel(path) << " is nearly silent";
     }
 }
+
+// The game loads only the current mode's effect atlas, so each holds its own effect's frames, in
+// both sets, with a PVR.CCZ texture.
+TEST(AssetPackTest, eachModeAtlasHoldsItsOwnBreakEffect) {
+    struct Mode {
+        const char* plist;
+        const char* effect;
+        int frames;
+    };
+    const Mode modes[] = {{"TP/ingame/modes/click/click", "click", 22},
+                          {"TP/ingame/modes/ripples/ripples_mode", "attach", 23},
+                          {"TP/ingame/modes/classic/classic_mode", "swap", 24},
+                          {"TP/ingame/modes/line/line_mode", "line", 21},
+                          {"TP/ingame/modes/jumple/jumple", "jump", 26}};
+    for (const Mode& m : modes) {
+        for (const std::string& suffix : {std::string(), std::string("-hd")}) {
+            const fs::path plist = kPack / (std::string(m.plist) + suffix + ".plist");
+            Atlas atlas = checkAtlas(plist);
+            ASSERT_EQ(atlas.error, "") << rel(plist);
+            std::set<std::string> expected;
+            for (int i = 1; i <= m.frames; ++i) expected.insert(std::string(m.effect) + "_effect" + std::to_string(i) + ".png");
+            std::set<std::string> effects;
+            for (const std::string& f : atlas.frames) {
+                if (f.find("_effect") != std::string::npos) effects.insert(f);
+            }
+            EXPECT_EQ(effects, expected) << rel(plist);
+            EXPECT_TRUE(fs::exists(kPack / (std::string(m.plist) + suffix + ".pvr.ccz"))) << rel(plist);
+        }
+    }
+}

@@ -92,11 +92,18 @@ def versus_atlas(g):
     out.append(("name_graybar.png", ui.capsule_bar(g, 150, 24, "#8D99AE", "#2B2D42")))
 
     def choose(ctx, w, h):
+        # Photo panel on a 484 x 280 grid (y up): two rows of five portraits from 119/280, the name
+        # field (221 x 36) centred at 35/280, close and OK in the bottom corners.
         ui.panel(ctx, 1, 1, w - 2, h - 2, "sand", 14)
-        rounded_rect(ctx, w * 0.1, h * 0.06, w * 0.8, h * 0.16, 8)
-        set_colour(ctx, WHITE, 0.8)
+        fw_, fh_ = w * 221 / 484, h * 36 / 280
+        rounded_rect(ctx, (w - fw_) / 2, h - h * 35 / 280 - fh_ / 2, fw_, fh_, fh_ / 2)
+        fill_stroke(ctx, WHITE, SAND_LINE, 1.2)
+        rounded_rect(ctx, w * 0.06, h * 0.08, w * 0.88, h * 0.52, 10)
+        set_colour(ctx, SAND_DARK, 0.35)
         ctx.fill()
     out.append(("choose_head.png", img(g, 242, 140, choose)))
+    out += ui.button_pair(g, "btn_x.png", 30, 30, style="coral", icon_kind="close", round_=True)
+    out += ui.button_pair(g, "btn_ok.png", 44, 30, style="green", label="OK")
 
     def light(ctx, w, h):
         ctx.arc(w / 2, h / 2, w / 2 - 2, 0, 2 * math.pi)

@@ -115,7 +115,7 @@ void LabelBMFont::rebuild() {
         if (!texture) sprite->setVisible(false);
         sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
         sprite->setPosition(letter.center);
-        if (sprite->getParent() != this) addChild(sprite, 0, letter.index);
+        if (sprite->getParent() != this) addChild(sprite, kLetterZOrder, letter.index);
         sprite->setTag(letter.index);
         byIndex_[static_cast<size_t>(letter.index)] = sprite;
         ++used;

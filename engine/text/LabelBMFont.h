@@ -1,7 +1,8 @@
 // A text label drawn from a bitmap font (.fnt + page images): one sprite per character, reachable
 // by the character's UTF-16 index, so a caller can hide, scale or underline single letters.
 // Anchor (0.5, 0.5); the content size is the laid-out text (see BMFontLayout). Colour and opacity
-// pass on to the letters.
+// pass on to the letters. Letters are children at kLetterZOrder, below any other child, so what a
+// subclass draws in draw() (an underline, say) lies over its letters.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,8 @@ class Sprite;
 
 class LabelBMFont : public Node {
 public:
+    static constexpr int kLetterZOrder = -(1 << 30);
+
     // `width` ≤ 0: no wrapping. A missing or unusable font gives an empty label (logged), not null.
     static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width = 0.0f,
                                TextAlignment alignment = TextAlignment::Left, const Vec2& imageOffset = Vec2());

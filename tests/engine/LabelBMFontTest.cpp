@@ -142,6 +142,37 @@ TEST_F(LabelBMFontTest, changingTheTextRebuildsTheLetters) {
     EXPECT_EQ(label->getContentSize(), fw::Size(0, 16));
 }
 
+namespace {
+
+// Records the order of drawing: letters (textured quads) and the label's own line.
+struct OrderRenderer : fwtest::RecordingRenderer {
+    std::vector<char> order;
+    void drawTexturedQuad(fw::Texture2D*, const fw::Rect&, bool, const fw::Vec2*, const fw::Color4B&) override {
+        order.push_back('L');
+    }
+    void drawLine(const fw::Vec2&, const fw::Vec2&, float, const fw::Color4B&) override { order.push_back('-'); }
+};
+
+struct Underlined : LabelBMFont {
+    void draw(fw::Renderer& r, const fw::AffineTransform& t) override {
+        r.drawLine(t.apply(Vec2(0, 0)), t.apply(Vec2(getContentSize().width, 0)), 1, fw::Color4B(0, 0, 255, 255));
+    }
+};
+
+}  // namespace
+
+TEST_F(LabelBMFontTest, whatASubclassDrawsLiesOverItsLetters) {
+    auto* label = new Underlined();
+    label->init();
+    label->initWithString("AB", "fonts/fixture.fnt", 0, TextAlignment::Left, Vec2());
+    label->autorelease();
+    fw::Node* extra = fw::Node::create();
+    label->addChild(extra, -5);  // the game's own children still come after the letters
+    OrderRenderer renderer;
+    label->visit(renderer, fw::AffineTransform::identity());
+    EXPECT_EQ(std::string(renderer.order.begin(), renderer.order.end()), "LL-");
+}
+
 TEST_F(LabelBMFontTest, missingFontOrCharacterIsLoggedAndTheLabelStillWorks) {
     fw::LogCapture log;
     LabelBMFont* none = LabelBMFont::create("AB", "fonts/no-such.fnt");

@@ -53,6 +53,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     entry->slots.push_back(Slot{action, false, updating_});
+    if (updating_) anyFresh_ = true;
     action->startWithTarget(target);
 }
 
@@ -188,8 +189,11 @@ void ActionManager::update(float dt) {
             }
         }
         updating_ = false;
-        for (Entry* entry : entries_)
-            for (Slot& s : entry->slots) s.fresh = false;
+        if (anyFresh_) {
+            for (Entry* entry : entries_)
+                for (Slot& s : entry->slots) s.fresh = false;
+            anyFresh_ = false;
+        }
         compact();
         for (Action* action : toRelease_) action->release();
         toRelease_.clear();

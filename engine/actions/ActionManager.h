@@ -67,6 +67,7 @@ private:
     std::vector<Action*> toRelease_;  // released after the step, reused between frames
     bool updating_ = false;
     bool needsCompact_ = false;
+    bool anyFresh_ = false;  // some slot was added during update()
 };
 
 }  // namespace fw

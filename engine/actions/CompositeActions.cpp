@@ -245,6 +245,16 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return autoreleased(r);
 }
 
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    if (auto* interval = dynamic_cast<ActionInterval*>(action)) return create(interval);
+    if (!action) {
+        log("RepeatForever::create: no action to repeat");
+        return nullptr;
+    }
+    // A zero-length sequence around it gives it the time base the loop needs.
+    return create(Sequence::create(action));
+}
+
 RepeatForever* RepeatForever::clone() const {
     ActionInterval* c = inner_->clone();
     return c ? create(c) : nullptr;

@@ -79,6 +79,8 @@ private:
 class RepeatForever : public Action {
 public:
     static RepeatForever* create(ActionInterval* action);
+    // Instant actions repeat once per frame.
+    static RepeatForever* create(FiniteTimeAction* action);
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     void startWithTarget(Node* target) override;

@@ -41,6 +41,7 @@ Scheduler::Target* Scheduler::findOrCreate(Ref* target, bool paused) {
     t->paused = paused;
     t->dead = false;
     t->timersRemoved = false;
+    t->hasUpdate = false;
     targets_.push_back(t);
     byTarget_[target] = t;
     return t;
@@ -76,6 +77,7 @@ void Scheduler::schedule(Callback callback, Ref* target, const std::string& key,
     timer->repeat = repeat;
     timer->waitingForDelay = delaySec > 0.0f;
     timer->fresh = updating_;
+    if (updating_) anyFresh_ = true;
     entry->timers.push_back(std::move(timer));
 }
 
@@ -120,6 +122,10 @@ void Scheduler::insertUpdate(Update u) {
 }
 
 void Scheduler::removeUpdateOf(const Ref* target) {
+    // Most targets never had an update; skip the scan for them (node teardown calls this a lot).
+    Target* entry = find(target);
+    if (!entry || !entry->hasUpdate) return;
+    entry->hasUpdate = false;
     for (Update& u : updates_) {
         if (!u.removed && u.target == target) {
             u.removed = true;
@@ -139,6 +145,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Callback 
     Update u;
     u.target = target;
     u.owner = findOrCreate(target, paused);
+    u.owner->hasUpdate = true;
     u.priority = priority;
     u.order = nextOrder_++;
     u.callback = std::move(callback);
@@ -295,8 +302,11 @@ void Scheduler::update(float dtIn) {
     }
 
     updating_ = false;
-    for (Target* t : targets_)
-        for (auto& timer : t->timers) timer->fresh = false;
+    if (anyFresh_) {
+        for (Target* t : targets_)
+            for (auto& timer : t->timers) timer->fresh = false;
+        anyFresh_ = false;
+    }
     if (!pendingUpdates_.empty()) {
         compact();
         for (Update& u : pendingUpdates_)

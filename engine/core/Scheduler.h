@@ -87,6 +87,7 @@ private:
         bool dead = false;
         std::vector<std::unique_ptr<Timer>> timers;
         bool timersRemoved = false;
+        bool hasUpdate = false;
     };
     struct Update {
         Ref* target = nullptr;
@@ -112,6 +113,7 @@ private:
     uint64_t nextOrder_ = 0;
     bool updating_ = false;
     bool needsCompact_ = false;
+    bool anyFresh_ = false;
 };
 
 }  // namespace fw

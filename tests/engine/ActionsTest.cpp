@@ -211,8 +211,11 @@ TEST_F(ActionsTest, repeatForeverCarriesLeftoverTimeIntoTheNextRound) {
     n->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }))));
     Node* mover = addNode();
     mover->runAction(RepeatForever::create(MoveBy::create(0.1f, Vec2(1, 0))));
+    int everyFrame = 0;
+    mover->runAction(RepeatForever::create(CallFunc::create([&] { ++everyFrame; })));
     run(60);
     EXPECT_EQ(calls, 10);
+    EXPECT_EQ(everyFrame, 60) << "an instant action repeats once per frame";
     EXPECT_NEAR(mover->getPositionX(), 10, 1e-3);
     director().step(0.35f);
     director().step(0.35f);

@@ -164,7 +164,8 @@ def main(argv=None):
                 if not pack.exists(lit):
                     problems.append("%s: file \"%s\" is not in the pack" % (fname, lit))
                 continue
-            if not lit.endswith(".png") or lit.startswith("_") or lit == ".png":
+            # Pieces glued onto other text ("_press.png", "/achievement_ui.png") are not names.
+            if not lit.endswith(".png") or lit.startswith(("_", "/", ".")):
                 continue
             if "%" in lit:
                 names = expand(lit, formats)

@@ -46,8 +46,9 @@ def portrait(g, n, size, you):
 def row_bar(g, colour, line):
     def d(ctx, w, h):
         glossy_capsule(ctx, 1, 1, w - 2, h - 2, colour, line, r=10, line=1.6)
-        ctx.arc(22, h / 2, h / 2 - 5, 0, 2 * math.pi)
-        set_colour(ctx, WHITE, 0.35)
+        # a soft socket where the row's small portrait sits (x 111 of the HD row)
+        ctx.arc(55.5, h / 2, h / 2 - 3, 0, 2 * math.pi)
+        set_colour(ctx, WHITE, 0.3)
         ctx.fill()
     return img(g, 270, 40, d)
 
@@ -57,15 +58,17 @@ def versus_atlas(g):
 
     def mid(ctx, w, h):
         ui.panel(ctx, 1, 1, w - 2, h - 2, "water", 14)
-    out.append(("frame_mid.png", img(g, 290, 300, mid)))
+    # 556 HD pixels high, so the ladder's row unit (height x 100 / 556 / 2) is 25 points and rows,
+    # two units apart, fit the 40-point row bars with a gap.
+    out.append(("frame_mid.png", img(g, 290, 278, mid)))
 
     def up(ctx, w, h):
         ui.panel(ctx, 1, 1, w - 2, h - 2, "coral", 16)
         for x in (w / 6, 5 * w / 6):
-            ctx.arc(x, h / 2, 38, 0, 2 * math.pi)
+            ctx.arc(x, h / 2, 36, 0, 2 * math.pi)
             set_colour(ctx, CORAL, 0.35)
             ctx.fill()
-    out.append(("frame_up.png", img(g, 300, 120, up)))
+    out.append(("frame_up.png", img(g, 300, 100, up)))
 
     def down(ctx, w, h):
         ui.panel(ctx, 1, 1, w - 2, h - 2, "sand", 14)

@@ -6,9 +6,12 @@
 #include "core/Log.h"
 #include "render/SdlWindowRenderer.h"
 
-// SDL's "offscreen" video driver gives real windows with no display, so the window backend runs in CI.
+// SDL's "dummy" video driver gives real windows in memory with no display, so the window backend
+// runs in CI, drawn by SDL's software renderer (the GL drivers of such machines trip the
+// sanitizers inside themselves).
 TEST(SdlWindowRendererTest, opensDrawsAndPresentsWithoutADisplay) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
     {
         fw::SdlWindowRenderer window("test", 64, 48);
         ASSERT_TRUE(window.isOpen());

@@ -26,7 +26,8 @@ def main(argv=None):
     ap.add_argument("--src", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--sheets", default=None, help="folder for the contact sheets (not part of the pack)")
-    ap.add_argument("--jobs", type=int, default=0)
+    ap.add_argument("--jobs", type=int, default=0,
+                    help="worker processes; 0: $TIDEPOOL_JOBS when set, else the number of CPUs")
     ap.add_argument("--only", default=None, help="only jobs whose id matches this glob (for art work)")
     ap.add_argument("--stamp", default=None, help="file touched when the whole pack is written")
     args = ap.parse_args(argv)
@@ -51,7 +52,8 @@ def main(argv=None):
 
     # Longest jobs first keeps the pool busy to the end.
     jobs.sort(key=lambda j: -j.get("weight", 1))
-    n = args.jobs or min(len(jobs), os.cpu_count() or 2) or 1
+    n = args.jobs or int(os.environ.get("TIDEPOOL_JOBS") or 0) or (os.cpu_count() or 2)
+    n = max(1, min(n, len(jobs)))
     if n > 1:
         with multiprocessing.get_context("fork").Pool(n) as pool:
             results = pool.map(catalog.run, jobs, chunksize=1)

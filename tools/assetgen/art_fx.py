@@ -188,24 +188,34 @@ def _effect(ctx, name, t, w, h):
             ctx.set_source(vertical_gradient(y - 1.2, y + 1.2, [(0, WHITE, alpha), (1, "#8FD3FF", alpha)]))
             ctx.fill()
         droplets(ctx, cx, cy, 4 + t * (w / 2 - 6), 6, 1.4, fade, 11, WHITE)
-    elif name == "jump":  # a splash upward
+    elif name == "jump":  # a splash upward: a crown of water, droplets arcing up and falling back
         rnd = random.Random(5)
-        for k in range(11):
-            a = -math.pi / 2 + (k - 5) * 0.22
-            v = rnd.uniform(0.8, 1.1) * (h * 0.55)
+        base_y = cy + 10
+        crown = min(1.0, t * 2.5) * (1 - t)
+        ctx.move_to(cx - 16, base_y)
+        for k in range(7):
+            x = cx - 16 + k * 32 / 6.0
+            top = base_y - (10 + (k % 2) * 8) * crown * 2.2
+            ctx.line_to(x, top)
+        ctx.line_to(cx + 16, base_y)
+        ctx.close_path()
+        ctx.set_source(vertical_gradient(base_y - 40, base_y, [(0, WHITE, 0.9 * fade), (1, "#5FB8E6", 0.6 * fade)]))
+        ctx.fill()
+        for k in range(12):
+            a = -math.pi / 2 + (k - 5.5) * 0.2
+            v = rnd.uniform(0.85, 1.15) * (h * 0.75)
             x = cx + math.cos(a) * v * t
-            y = cy + 6 + math.sin(a) * v * t + 0.5 * 55 * t * t
-            r = (2.6 - k % 3 * 0.5) * (1 - 0.6 * t)
+            y = base_y + math.sin(a) * v * t + 0.5 * 70 * t * t
+            r = (3.4 - (k % 3) * 0.6) * (1 - 0.5 * t)
             ctx.arc(x, y, r, 0, 2 * math.pi)
-            set_colour(ctx, "#BFE6FA" if k % 2 else WHITE, 0.95 * fade + 0.05)
-            ctx.fill()
+            fill_stroke(ctx, "#BFE6FA" if k % 2 else WHITE, "#1B6CA8", 0.8)
         ctx.save()
-        ctx.translate(cx, cy + 8)
+        ctx.translate(cx, base_y)
         ctx.scale(1, 0.35)
-        ctx.arc(0, 0, 5 + t * 12, 0, 2 * math.pi)
+        ctx.arc(0, 0, 6 + t * 16, 0, 2 * math.pi)
         ctx.restore()
-        set_colour(ctx, WHITE, 0.8 * fade)
-        ctx.set_line_width(1.5)
+        set_colour(ctx, WHITE, 0.9 * fade)
+        ctx.set_line_width(2)
         ctx.stroke()
 
 

@@ -117,6 +117,13 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error)
         error = "file too large";
         return false;
     }
+    // The size is checked from the header before decoding, so a damaged or hostile file cannot
+    // make the decoder allocate a picture of any size it claims.
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+        error = "PNG header damaged";
+        return false;
+    }
+    if (!checkedSize(readBigEndian32(data + 16), readBigEndian32(data + 20), error)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
     if (loaded == nullptr) {

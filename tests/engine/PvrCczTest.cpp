@@ -9,6 +9,7 @@
 #include "sprites/Image.h"
 #include "sprites/Texture2D.h"
 #include "sprites/TextureCache.h"
+#include "platform/FileUtils.h"
 
 namespace {
 
@@ -173,4 +174,24 @@ TEST_F(PvrCczFileTest, textureCacheLoadsAFileByContentAndLogsABadOne) {
     EXPECT_EQ(fw::TextureCache::getInstance()->addImage("broken.pvr.ccz"), nullptr);
     EXPECT_TRUE(log.contains("broken.pvr.ccz")) << log.text();
     EXPECT_EQ(log.count(), 1) << log.text();
+}
+
+TEST(PngDecodeTest, picturesBeyondTheSizeLimitAreRefusedBeforeDecoding) {
+    std::string path = fwtest::scratchFolder() + "/picture.png";
+    fwtest::writePng(path, fixturePicture(3, 2));
+    std::vector<unsigned char> png = fw::FileUtils::readFileAtPath(path);
+    ASSERT_GT(png.size(), 24u);
+    Image decoded;
+    std::string error;
+    ASSERT_TRUE(fw::decodePng(png.data(), png.size(), decoded, error)) << error;
+    EXPECT_EQ(decoded.rgba, fixturePicture(3, 2).rgba);
+
+    std::vector<unsigned char> huge = png;
+    huge[16] = 0x00;  // width 0x00ff0003: far past the limit; the header is all that is read
+    huge[17] = 0xff;
+    EXPECT_FALSE(fw::decodePng(huge.data(), huge.size(), decoded, error));
+    EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+    std::vector<unsigned char> notPng(png.begin() + 1, png.end());
+    EXPECT_FALSE(fw::decodePng(notPng.data(), notPng.size(), decoded, error));
+    EXPECT_NE(error.find("not a PNG"), std::string::npos) << error;
 }

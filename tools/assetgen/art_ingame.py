@@ -774,9 +774,9 @@ def splash_bg_ipad(g):
 COUNT_WORD = {"en": "GO!", "de": "LOS!", "pt": "JÁ!"}
 TIME_UP = {"en": "TIME UP!", "de": "ZEIT UM!", "pt": "FIM DO TEMPO!"}
 GAME_OVER = {"en": "GAME OVER", "de": "SPIELENDE", "pt": "FIM DE JOGO"}
-MODE_NAMES = {"en": ["Click", "Ripples", "Classic", "Line", "Jumple"],
-              "de": ["Klick", "Wellen", "Klassik", "Linie", "Sprung"],
-              "pt": ["Toque", "Ondas", "Clássico", "Linha", "Salto"]}
+# The modes' names are proper names, the same in every language (the main menu's buttons carry
+# them too, and the help texts use them).
+MODE_NAMES = {lang: ["Click", "Ripples", "Classic", "Line", "Jumple"] for lang in ("en", "de", "pt")}
 LEVEL_WORD = {"en": "LEVEL UP!", "de": "LEVEL UP!", "pt": "NOVO NÍVEL!"}
 
 

@@ -253,8 +253,10 @@ def splash_atlas(g):
         out.append(("title%d.png" % i, img(g, 240, 80, d)))
 
     def quintet(ctx, w, h):
+        # the five modes as a string of their badges: no words, so one picture serves every language
         ui.ribbon(ctx, w / 2, h / 2, w - 4, h - 4)
-        outlined_text(ctx, "5 MODES", w / 2, h / 2, h * 0.5, fill=WHITE, outline=CORAL_LINE)
+        for k, m in enumerate(MODES):
+            mode_badge(ctx, m, w * (0.14 + 0.18 * k), h / 2, h - 7)
     out.append(("title_quintet.png", img(g, 100, 26, quintet)))
 
     def diamond(ctx, w, h):

@@ -3,8 +3,11 @@
 #include <cstdint>
 
 #include "ADHelper.h"
+#include "InGame.h"
 #include "SoundManager.h"
+#include "core/Director.h"
 #include "core/Log.h"
+#include "core/Scene.h"
 #include "store/UserDefault.h"
 
 bool Helper::_isAndroidTV = false;
@@ -106,6 +109,16 @@ bool Helper::getEnableAATKit() {
 void Helper::pauseGameSound() {
     if (_enterBackGround) return;
     SoundManager::sharedInstance()->pauseBackgroundMusic();
+}
+
+void Helper::pauseGame() {
+    if (_enterBackGround) return;
+    fw::Scene* running = fw::Director::getInstance().getRunningScene();
+    // The game layer is added to its scene without a tag, so it is recognised as the live game
+    // (InGame::runningOne) sitting directly in the running scene.
+    InGame* game = InGame::runningOne;
+    if (running == nullptr || game == nullptr || game->getParent() != running) return;
+    game->delayPauseGame();
 }
 
 void Helper::resumeGameSound() {

@@ -37,6 +37,9 @@ public:
     // the background, which has already paused everything.
     static void pauseGameSound();
     static void resumeGameSound();
+    // The host's interruption began: a game being played pauses behind its pause bar (shortly
+    // after, on the game's own timer). Nothing while in the background or without a game up.
+    static void pauseGame();
 
 private:
     static bool _isAndroidTV;

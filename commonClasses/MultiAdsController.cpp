@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ADHelper.h"
+#include "InGame.h"
 #include "MultiAdsPlatformIndependent.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -94,4 +95,8 @@ void MultiAdsController::loadAdFailed(int type) {
 
 void MultiAdsController::callbackClickAd() {
     clickAdDo();
+}
+
+void MultiAdsController::changeUIAfterClickedAdBanner() {
+    if (InGame::runningOne != nullptr) InGame::runningOne->closeAD();
 }

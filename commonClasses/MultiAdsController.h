@@ -41,4 +41,7 @@ public:
     static void loadAdFailed(int type);
     // The host reports a click on an advert: the one-time reward (clickAdDo).
     static void callbackClickAd();
+    // The host reports that a clicked banner went away: the game scene, if up, drops its banner and
+    // shows the new coin balance.
+    static void changeUIAfterClickedAdBanner();
 };

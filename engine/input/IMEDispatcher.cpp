@@ -1,5 +1,7 @@
 #include "input/IMEDispatcher.h"
 
+#include "core/Ref.h"
+
 namespace fw {
 
 IMEDelegate::~IMEDelegate() { IMEDispatcher::getInstance()->removeDelegate(this); }
@@ -40,12 +42,17 @@ void IMEDispatcher::removeDelegate(IMEDelegate* delegate) {
     if (keyboardHook_) keyboardHook_(false);
 }
 
+// Both run in a CallbackScope: a field whose Enter removes its own screen returns into live objects.
 void IMEDispatcher::dispatchInsertText(const std::string& text) {
-    if (attached_ && !text.empty()) attached_->insertText(text);
+    if (!attached_ || text.empty()) return;
+    CallbackScope scope;
+    attached_->insertText(text);
 }
 
 void IMEDispatcher::dispatchDeleteBackward() {
-    if (attached_) attached_->deleteBackward();
+    if (!attached_) return;
+    CallbackScope scope;
+    attached_->deleteBackward();
 }
 
 }  // namespace fw

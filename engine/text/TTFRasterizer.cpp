@@ -41,11 +41,12 @@ bool endsWith(const std::string& s, const char* tail) {
 
 // Fonts stay open for the whole run: labels are rebuilt often, faces are few.
 TTF_Font* openFont(const std::string& path, int size) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    // Held from a global for the whole run (never torn down at exit while labels may still draw).
+    static auto* fonts = new std::map<std::pair<std::string, int>, TTF_Font*>();
     static std::set<std::string> reported;
     auto key = std::make_pair(path, size);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    auto it = fonts->find(key);
+    if (it != fonts->end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         fw::log("text: SDL_ttf does not start (%s); TrueType labels stay empty", TTF_GetError());
         return nullptr;
@@ -54,7 +55,7 @@ TTF_Font* openFont(const std::string& path, int size) {
     if (!font && reported.insert(path).second) {
         fw::log("text: cannot open font %s (%s)", path.c_str(), TTF_GetError());
     }
-    fonts[key] = font;  // a failure is remembered too, so it is not retried every frame
+    (*fonts)[key] = font;  // a failure is remembered too, so it is not retried every frame
     return font;
 }
 

@@ -138,11 +138,13 @@ TEST_F(MenuTest, callbackMayRemoveItsOwnMenu) {
     });
     menu = Menu::create(item);
     scene->addChild(menu);
+    const fw::TouchDelegateBase* registration = static_cast<fw::TargetedTouchDelegate*>(menu);
     using K = fw::InputEvent::Kind;
     touch(K::TouchBegan, {160, 240});
     touch(K::TouchEnded, {160, 240});
     EXPECT_TRUE(ran);
-    EXPECT_FALSE(fw::TouchDispatcher::getInstance()->isRegistered(static_cast<fw::TargetedTouchDelegate*>(menu)));
+    // The menu is gone now; its registration went with it.
+    EXPECT_FALSE(fw::TouchDispatcher::getInstance()->isRegistered(registration));
 }
 
 TEST_F(MenuTest, alignsItemsInARowWithPadding) {

@@ -63,6 +63,7 @@ protected:
     }
     void TearDown() override {
         // Lift anything a test left down, then forget the test's delegates.
+        d()->setDispatchEvents(true);
         d()->removeAllDelegates();
         for (int id = 0; id < 4; ++id) {
             fw::LogCapture quiet;
@@ -315,6 +316,7 @@ TEST(InputQueueTest, queuedInputWaitsForTheFlushAndKeepsItsOrder) {
     Targeted t(journal, "t", true);
     Keys k(journal, "k");
     Field field;
+    touches->setDispatchEvents(true);
     touches->addTargetedDelegate(&t, 0, true);
     keys->addDelegate(&k);
     using K = fw::InputEvent::Kind;

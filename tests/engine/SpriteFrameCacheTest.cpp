@@ -33,7 +33,7 @@ fw::Image atlasPicture() {
     });
 }
 
-struct FrameSpec {
+struct AtlasEntry {
     std::string name;
     Rect rect;
     bool rotated;
@@ -55,11 +55,11 @@ std::string pairText(float a, float b) {
 
 // An atlas property list in format 2 (frame/offset/rotated/sourceColorRect/sourceSize) or format 3
 // (textureRect/spriteOffset/textureRotated/spriteSourceSize, with aliases).
-std::string atlasPlist(int format, const std::vector<FrameSpec>& frames, const std::string& texture,
+std::string atlasPlist(int format, const std::vector<AtlasEntry>& frames, const std::string& texture,
                        const std::string& extraFrames = std::string()) {
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
-    for (const FrameSpec& f : frames) {
+    for (const AtlasEntry& f : frames) {
         out += "<key>" + f.name + "</key>\n<dict>\n";
         if (format == 2) {
             out += "<key>frame</key><string>" + rectText(f.rect) + "</string>\n";
@@ -85,7 +85,7 @@ std::string atlasPlist(int format, const std::vector<FrameSpec>& frames, const s
     return out;
 }
 
-const std::vector<FrameSpec> kFrames = {
+const std::vector<AtlasEntry> kFrames = {
     {"plain.png", Rect(0, 0, 4, 2), false, Vec2(0, 0), Rect(0, 0, 4, 2), Size(4, 2)},
     {"turned.png", Rect(8, 0, 4, 2), true, Vec2(0, 0), Rect(0, 0, 4, 2), Size(4, 2)},
     // Trimmed: a 2 × 2 picture whose box is 8 × 6, lying at (5, 1) of it (top-left origin) — its
@@ -112,14 +112,14 @@ TEST_F(SpriteFrameCacheTest, readsFramesOfFormats2And3WithRotationAndTrim) {
         SpriteFrameCache* cache = SpriteFrameCache::getInstance();
         cache->removeSpriteFrames();
         cache->addSpriteFramesWithFile(writeAtlas(format));
-        for (const FrameSpec& spec : kFrames) {
-            fw::SpriteFrame* frame = cache->spriteFrameByName(spec.name);
-            ASSERT_NE(frame, nullptr) << "format " << format << " " << spec.name;
-            EXPECT_EQ(frame->getRect(), spec.rect) << format << " " << spec.name;
-            EXPECT_EQ(frame->isRotated(), spec.rotated) << format << " " << spec.name;
-            EXPECT_EQ(frame->getOffset(), spec.offset) << format << " " << spec.name;
-            EXPECT_EQ(frame->getOriginalSize(), spec.sourceSize) << format << " " << spec.name;
-            EXPECT_EQ(frame->getName(), spec.name);
+        for (const AtlasEntry& want : kFrames) {
+            fw::SpriteFrame* frame = cache->spriteFrameByName(want.name);
+            ASSERT_NE(frame, nullptr) << "format " << format << " " << want.name;
+            EXPECT_EQ(frame->getRect(), want.rect) << format << " " << want.name;
+            EXPECT_EQ(frame->isRotated(), want.rotated) << format << " " << want.name;
+            EXPECT_EQ(frame->getOffset(), want.offset) << format << " " << want.name;
+            EXPECT_EQ(frame->getOriginalSize(), want.sourceSize) << format << " " << want.name;
+            EXPECT_EQ(frame->getName(), want.name);
             ASSERT_NE(frame->getTexture(), nullptr);
             EXPECT_EQ(frame->getTexture()->getPixelsWide(), 16);
         }

@@ -1,0 +1,114 @@
+#include "audio/SdlMixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "audio/AudioEngine.h"
+#include "core/Log.h"
+
+namespace {
+
+// A mono 16-bit WAV of `seconds` of a 440 Hz tone.
+void writeTone(const std::string& path, float seconds) {
+    const int rate = 22050;
+    const int samples = int(rate * seconds);
+    std::vector<int16_t> pcm(samples);
+    for (int i = 0; i < samples; ++i) pcm[i] = int16_t(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
+    auto put32 = [](std::FILE* f, uint32_t v) { std::fwrite(&v, 4, 1, f); };
+    auto put16 = [](std::FILE* f, uint16_t v) { std::fwrite(&v, 2, 1, f); };
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite("RIFF", 1, 4, f);
+    put32(f, 36 + samples * 2);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    put32(f, 16);
+    put16(f, 1);
+    put16(f, 1);
+    put32(f, rate);
+    put32(f, rate * 2);
+    put16(f, 2);
+    put16(f, 16);
+    std::fwrite("data", 1, 4, f);
+    put32(f, samples * 2);
+    std::fwrite(pcm.data(), 2, pcm.size(), f);
+    std::fclose(f);
+}
+
+// The real mixer on SDL's dummy audio driver: sound is mixed and thrown away, so every call runs
+// for real without a sound card.
+class SdlMixerAudioBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        folder = std::string(TIDEPOOL_BINARY_DIR) + "/test-mixer";
+        std::string cmd = "mkdir -p '" + folder + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        writeTone(folder + "/tone.wav", 2.0f);
+        std::FILE* f = std::fopen((folder + "/broken.wav").c_str(), "wb");
+        std::fputs("RIFF but not a sound", f);
+        std::fclose(f);
+        std::string dir = folder;
+        AudioEngine()->setPathResolver([dir](const std::string& p) {
+            std::string full = dir + "/" + p;
+            std::FILE* probe = std::fopen(full.c_str(), "rb");
+            if (!probe) return std::string();
+            std::fclose(probe);
+            return full;
+        });
+    }
+    void TearDown() override { AudioEngine()->useSilentBackend(); }
+    static fw::AudioEngine* AudioEngine() { return fw::AudioEngine::getInstance(); }
+    std::string folder;
+};
+
+}  // namespace
+
+TEST_F(SdlMixerAudioBackendTest, musicPlaysPausesResumesAndTakesItsVolume) {
+    ASSERT_TRUE(AudioEngine()->useSdlMixer());
+    EXPECT_EQ(AudioEngine()->getSilentBackend(), nullptr);
+    AudioEngine()->playBackgroundMusic("tone.wav", true);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    AudioEngine()->pauseBackgroundMusic();
+    EXPECT_TRUE(Mix_PausedMusic());
+    AudioEngine()->resumeBackgroundMusic();
+    EXPECT_FALSE(Mix_PausedMusic());
+    AudioEngine()->setBackgroundMusicVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    AudioEngine()->stopBackgroundMusic();
+    EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+TEST_F(SdlMixerAudioBackendTest, effectStopsByItsIdAndAStaleIdStopsNothing) {
+    ASSERT_TRUE(AudioEngine()->useSdlMixer());
+    unsigned first = AudioEngine()->playEffect("tone.wav", true);
+    unsigned second = AudioEngine()->playEffect("tone.wav", true);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    AudioEngine()->stopEffect(first);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    AudioEngine()->stopEffect(first);  // already stopped: the other one keeps playing
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    AudioEngine()->stopEffect(second);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SdlMixerAudioBackendTest, undecodableOrMissingSoundIsLoggedAndSilent) {
+    ASSERT_TRUE(AudioEngine()->useSdlMixer());
+    fw::LogCapture log;
+    EXPECT_EQ(AudioEngine()->playEffect("broken.wav"), 0u);
+    EXPECT_EQ(AudioEngine()->playEffect("absent.wav"), 0u);
+    AudioEngine()->playBackgroundMusic("broken.wav", true);
+    EXPECT_FALSE(AudioEngine()->isBackgroundMusicPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(log.contains("broken.wav"));
+    EXPECT_TRUE(log.contains("absent.wav"));
+}

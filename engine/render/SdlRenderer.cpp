@@ -85,7 +85,6 @@ SDL_Texture* SdlRenderer::uploaded(Texture2D* texture) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, texture->isAntiAlias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     uploads_[id] = t;
     return t;
 }
@@ -139,6 +138,8 @@ void SdlRenderer::drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels,
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     SDL_Texture* t = uploaded(texture);
     if (t == nullptr) return;
+    // Read on every draw: the filtering may be switched after the first upload.
+    SDL_SetTextureScaleMode(t, texture->isAntiAlias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = viewport_.toPixels(corners[i]);
     // Which corner shows the region's top-left, top-right and bottom-left texel. A rotated frame

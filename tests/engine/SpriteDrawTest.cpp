@@ -227,6 +227,24 @@ TEST_F(SpriteDrawTest, nullRendererCountsWhatWouldBeDrawn) {
     EXPECT_EQ(renderer.counts().clipDepth, 0) << "every clip pushed was popped";
 }
 
+TEST_F(SpriteDrawTest, switchingFilteringAfterTheFirstDrawTakesEffect) {
+    fw::Texture2D* texture = fw::Texture2D::createWithImage(
+        fwtest::makeImage(2, 1, [](int x, int) { return x == 0 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); }));
+    Sprite* s = Sprite::createWithTexture(texture);
+    s->setAnchorPoint(Vec2(0, 0));
+    s->setScale(10);
+    fw::OffscreenRenderer renderer(20, 10);
+    auto draw = [&] {
+        renderer.beginFrame(Color4B(0, 0, 0, 255));
+        s->visit(renderer, AffineTransform::identity());
+        renderer.endFrame();
+        return renderer.pixelAt(9, 5);  // just left of the two texels' border
+    };
+    EXPECT_FALSE(fwtest::colorNear(draw(), Color4B(255, 0, 0, 255), 8)) << "smooth: red and blue blend at the border";
+    texture->setAntiAlias(false);
+    EXPECT_TRUE(fwtest::colorNear(draw(), Color4B(255, 0, 0, 255), 0)) << "sharp: each texel a solid block";
+}
+
 TEST(ViewportTest, noBorderFitCoversTheSurface) {
     struct Case {
         Size frame, design;

@@ -38,7 +38,7 @@ def bars(g):
             ctx.stroke()
     return {"TP/ingame/bar/timebar.png": fill("#FF8C1A"), "TP/ingame/bar/timebar_yellow.png": fill("#FFD23F"),
             "TP/ingame/bar/timebar_green.png": fill("#57C84D"), "TP/ingame/bar/timebar_red.png": fill("#F25F5C"),
-            "TP/ingame/bar/hotmode_bar.png": ui.capsule_bar(g, 60, 10, "#F25F5C", "#7E2A24"),
+            "TP/ingame/bar/hotmode_bar.png": ui.capsule_bar(g, 60, 20, "#F25F5C", "#7E2A24"),
             "TP/ingame/bar/bar_yellow.png": ui.capsule_bar(g, 200, 10, GOLD, GOLD_LINE),
             "TP/ingame/bar/water_gray1.png": img(g, 40, 32, water)}
 
@@ -60,8 +60,7 @@ def logo(g):
             art_fx.glass_bubble(ctx, w / 2 + math.cos(a) * w * 0.42, h / 2 + math.sin(a) * h * 0.4,
                                 rnd.uniform(2.5, 6), 0.8)
         grad = vertical_gradient(h * 0.3, h * 0.6, [(0, "#FFF6C4"), (0.5, GOLD), (1, GOLD_DARK)])
-        outlined_text(ctx, "Tidepool", w / 2, h * 0.44, h * 0.26, fill=grad, outline=WATER_DEEP, outline_w=3.5)
-        outlined_text(ctx, "a reef puzzle", w / 2, h * 0.64, h * 0.085, fill=WHITE, outline=WATER_DEEP)
+        outlined_text(ctx, "Tidepool", w / 2, h * 0.5, h * 0.26, fill=grad, outline=WATER_DEEP, outline_w=3.5)
         for kind, x, y, size in (("fish", 0.14, 0.2, 52), ("jellyfish", 0.84, 0.16, 50), ("crab", 0.2, 0.82, 50),
                                  ("starfish", 0.8, 0.8, 48), ("fish1", 0.5, 0.86, 44)):
             im = tiles.render(g.src, kind, g.scale * size / 37.0, cell=False)

@@ -91,11 +91,13 @@ def bar_up(g):
         ctx.set_source(vertical_gradient(8, 8 + (h - 12) * 0.4, [(0, WHITE, 0.35), (1, WHITE, 0.05)]))
         ctx.fill()
         # score window on the left, level window in the middle
-        for x0, x1 in ((48, 150), (196, 268)):
-            rounded_rect(ctx, x0, h * 0.42, x1 - x0, h * 0.42, 7)
-            fill_stroke(ctx, vertical_gradient(h * 0.42, h * 0.84, [(0, WATER_DEEP), (1, WATER_MID)]), CORAL_LINE, 1.4)
+        # windows for the score (centred at 146/627) and the level (461/627); the hot gauge's trough
+        # (246-366/627) and the round level window (578/627) sit between and right of them
+        for x0, x1 in ((36, 114), (194, 268)):
+            rounded_rect(ctx, x0, h * 0.49, x1 - x0, h * 0.41, 7)
+            fill_stroke(ctx, vertical_gradient(h * 0.49, h * 0.9, [(0, WATER_DEEP), (1, WATER_MID)]), CORAL_LINE, 1.4)
         # round gauge window on the right
-        ctx.arc(w * 578 / 627, h * 0.55, 19, 0, 2 * math.pi)
+        ctx.arc(w * 578 / 627, h / 2, 19, 0, 2 * math.pi)
         fill_stroke(ctx, WATER_DEEP, CORAL_LINE, 2)
     return img(g, w, h, d)
 
@@ -195,9 +197,17 @@ def water_frames(g):
 
 
 def water_mask(g):
+    """Covers the square level water with the bar's coral, leaving the round window open."""
     def d(ctx, w, h):
-        # a ring over the round gauge window: glass rim and highlight
-        cx, cy = w - 22, h / 2
+        import cairo
+        cx, cy = 21.5, h / 2
+        ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+        # just the square the level water fills (x 538-618/627, 32 points high from 19/97)
+        rounded_rect(ctx, 0, 5, 43, 33, 8)
+        ctx.arc(cx, cy, 18, 0, 2 * math.pi)
+        ctx.set_source(vertical_gradient(0, h, [(0, lighter(CORAL, 0.15)), (1, CORAL_DARK)]))
+        ctx.fill()
+        ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
         ctx.arc(cx, cy, 19, 0, 2 * math.pi)
         set_colour(ctx, CORAL_LINE)
         ctx.set_line_width(3)
@@ -221,20 +231,19 @@ def hot_frame(g):
     def d(ctx, w, h):
         rounded_rect(ctx, 1, 1, w - 2, h - 2, h / 2)
         fill_stroke(ctx, "#3A0E0A", CORAL_LINE, 1.8)
-        outlined_text(ctx, "HOT", 12, h / 2, 7, fill=GOLD, outline=CORAL_LINE, shadow=False)
-    return img(g, 64, 14, d)
+    return img(g, 64, 24, d)
 
 
 def bar_up_hot(g):
     def d(ctx, w, h):
-        rounded_rect(ctx, 2, 2, w - 4, (h - 4) * 0.45, 4)
+        rounded_rect(ctx, 4, 3, w - 8, (h - 6) * 0.42, 5)
         set_colour(ctx, WHITE, 0.35)
         ctx.fill()
         rounded_rect(ctx, 1, 1, w - 2, h - 2, h / 2)
         set_colour(ctx, CORAL_LINE)
         ctx.set_line_width(1.8)
         ctx.stroke()
-    return img(g, 64, 14, d)
+    return img(g, 64, 24, d)
 
 
 def flame_frames(g):

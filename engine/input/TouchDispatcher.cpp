@@ -148,7 +148,20 @@ void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoi
             touches_.erase(it);
         }
     }
-    if (set.empty() || !dispatchEvents_) return;
+    // Whoever held a claim on a touch that is gone forgets it (also when nothing is dispatched).
+    auto forgetFinished = [&] {
+        for (auto& f : finished) {
+            for (auto* list : {&handlers_, &pendingAdds_}) {
+                for (auto& h : *list) {
+                    h->claimed.erase(std::remove(h->claimed.begin(), h->claimed.end(), f.get()), h->claimed.end());
+                }
+            }
+        }
+    };
+    if (set.empty() || !dispatchEvents_) {
+        forgetFinished();
+        return;
+    }
 
     sortIfNeeded();
     std::vector<std::shared_ptr<Handler>> handlers = handlers_;  // stable against changes in callbacks
@@ -202,12 +215,7 @@ void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoi
 
     --dispatchDepth_;
     if (dispatchDepth_ == 0) applyPending();
-    // Forget claims on touches that are gone, whoever held them.
-    for (auto& f : finished) {
-        for (auto& h : handlers_) {
-            h->claimed.erase(std::remove(h->claimed.begin(), h->claimed.end(), f.get()), h->claimed.end());
-        }
-    }
+    forgetFinished();
 }
 
 }  // namespace fw

@@ -53,6 +53,7 @@ bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled
     }
     setCallback(std::move(callback));
     setNormalImage(normal);
+    if (!normal_) return false;  // the image was refused (it belongs to another node)
     setSelectedImage(selected);
     setDisabledImage(disabled);
     return true;
@@ -79,7 +80,7 @@ void MenuItemSprite::setNormalImage(Node* image) {
         return;
     }
     replaceImage(normal_, image);
-    setContentSize(normal_->getContentSize());
+    if (normal_) setContentSize(normal_->getContentSize());
     updateImages();
 }
 

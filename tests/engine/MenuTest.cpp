@@ -7,6 +7,7 @@
 
 #include "EngineTestSupport.h"
 #include "core/Layer.h"
+#include "core/Log.h"
 #include "core/Scene.h"
 #include "input/InputQueue.h"
 #include "input/TouchDispatcher.h"
@@ -174,4 +175,14 @@ TEST_F(MenuTest, higherPriorityMenuIsAskedFirstAndPriorityIsSettable) {
     touch(K::TouchBegan, {160, 240});
     touch(K::TouchEnded, {160, 240});
     EXPECT_EQ(order, (std::vector<std::string>{"low"}));
+}
+
+TEST_F(MenuTest, itemRefusesAnImageThatBelongsToAnotherNode) {
+    Node* owner = Node::create();
+    Node* taken = image();
+    owner->addChild(taken);
+    fw::LogCapture log;
+    EXPECT_EQ(MenuItemSprite::create(taken, nullptr, [](fw::Ref*) {}), nullptr);
+    EXPECT_TRUE(log.contains("already has a parent"));
+    EXPECT_EQ(taken->getParent(), owner);
 }

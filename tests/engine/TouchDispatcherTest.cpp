@@ -339,3 +339,21 @@ TEST(InputQueueTest, queuedInputWaitsForTheFlushAndKeepsItsOrder) {
     touches->removeDelegate(&t);
     keys->removeDelegate(&k);
 }
+
+TEST_F(TouchDispatcherTest, claimOnATouchThatEndedWhileSwitchedOffIsForgotten) {
+    Targeted claimer(journal, "c", true);
+    d()->addTargetedDelegate(&claimer, 0, true);
+    d()->handleTouch(TouchPhase::Began, 0, {1, 1});
+    d()->setDispatchEvents(false);
+    d()->handleTouch(TouchPhase::Ended, 0, {1, 1});  // not delivered, but the touch is gone
+    d()->setDispatchEvents(true);
+    claimer.claims = false;
+    // Many fresh touches: none may be taken for the old claimed one (an allocator reusing its
+    // address must not route a move to a delegate that never claimed it).
+    for (int i = 0; i < 20; ++i) {
+        d()->handleTouch(TouchPhase::Began, 1, {2, 2});
+        d()->handleTouch(TouchPhase::Moved, 1, {3, 3});
+        d()->handleTouch(TouchPhase::Ended, 1, {3, 3});
+    }
+    for (const std::string& line : journal.lines) EXPECT_NE(line, "c:moved");
+}

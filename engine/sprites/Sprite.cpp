@@ -117,7 +117,9 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 SpriteFrame* Sprite::getDisplayFrame() {
     if (frame_) return frame_.get();
     if (texture_.get() == nullptr && !hasRect_) return SpriteFrame::createBlank();
-    return SpriteFrame::createWithTexture(texture_.get(), rect_, rotated_, offset_, getContentSize());
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture_.get(), rect_, rotated_, offset_, getContentSize());
+    frame->setName(frameName_);  // shown again later (an animation restoring it), it keeps its name
+    return frame;
 }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }

@@ -79,6 +79,20 @@ TEST_F(AnimationTest, loopsRepeatAndRestoringBringsBackTheOriginalFrame) {
     }
     EXPECT_EQ(shown(), 3) << "the original frame is back once the animation has ended";
 
+    // A sprite showing an image file (not an atlas frame) gets that picture, and its name, back.
+    fwtest::writePng(fwtest::scratchFolder() + "/still.png",
+                     fwtest::makeImage(40, 10, [](int, int) { return fw::Color4B(9, 9, 9, 255); }));
+    Sprite* fromFile = Sprite::create("still.png");
+    scene_->addChild(fromFile);
+    Animation* once = threeFrames(0.1f);
+    once->setRestoreOriginalFrame(true);
+    fromFile->runAction(Animate::create(once));
+    run(4, 0.1f);
+    EXPECT_EQ(fromFile->getTextureRect(), Rect(0, 0, 40, 10));
+    EXPECT_EQ(fromFile->getContentSize(), fw::Size(40, 10));
+    EXPECT_NE(fromFile->getTexture(), texture_.get());
+    EXPECT_EQ(fromFile->getDisplayFrameName(), "still.png");
+
     // Stopping half-way restores it too.
     sprite_->runAction(Animate::create(animation));
     run(1, 0.15f);

@@ -98,3 +98,27 @@ TEST(LauncherScriptTest, badScriptLineStopsTheRunWithItsLineNumber) {
     EXPECT_EQ(launch("--headless --script '" + folder + "/none.script'", errors, folder), 2);
     EXPECT_NE(errors.find("cannot open the script file"), std::string::npos) << errors;
 }
+
+TEST(LauncherScriptTest, sameScriptAndSeedGiveTheSameScene) {
+    std::string folder = outputFolder("repeat");
+    write(folder + "/drag.script",
+          "at 2 down 270 400\nat 3 up 270 400\nat 5 down 270 800\nat 6 move 270 760\nat 7 move 270 700\n"
+          "at 8 up 270 700\nat 9 down 270 520\nat 10 up 270 520\nat 11 text Mia\n");
+    std::string errors, dumps[2];
+    for (int run = 0; run < 2; ++run) {
+        std::string json = folder + "/scene-" + std::to_string(run) + ".json";
+        ASSERT_EQ(launch("--headless --start sample:input --seed 4 --frames 12 --data-dir '" + folder +
+                             "/data' --script '" + folder + "/drag.script' --dump-scene '" + json + "'",
+                         errors, folder),
+                  0)
+            << errors;
+        std::ifstream in(json);
+        std::stringstream s;
+        s << in.rdbuf();
+        dumps[run] = s.str();
+    }
+    EXPECT_FALSE(dumps[0].empty());
+    EXPECT_NE(dumps[0].find("Presses: 1"), std::string::npos);
+    EXPECT_NE(dumps[0].find("Mia"), std::string::npos);
+    EXPECT_EQ(dumps[0], dumps[1]);
+}

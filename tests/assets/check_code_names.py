@@ -6,6 +6,7 @@ Scans commonClasses/*.cpp and *.h for string literals and reports, per source fi
     assets-src/frame_formats.json gives it) missing from the atlases of the screen that file draws on
     (assets-src/screens.json), in either art set or any language;
   - an image, atlas, font or sound file path that is not in the pack;
+  - an atlas a screen loads (assets-src/screens.json) that is not in the pack;
   - a localisation key looked up with getStringByKey that a language file lacks.
 
     check_code_names.py --source-dir REPO --pack build/assets
@@ -196,14 +197,9 @@ def main(argv=None):
                     if n not in every_frame:
                         problems.append("%s: frame \"%s\" is in no atlas of the pack" % (fname, n))
                     continue
-                strict = [s for s in mine if s not in incomplete]
-                if not strict:
-                    if n not in every_frame:
-                        notes.append("%s: frame \"%s\" not found yet (screen %s incomplete)" % (fname, n, mine[0]))
-                    continue
                 found_somewhere = False
                 gaps = []
-                for s in strict:
+                for s in mine:
                     lacking = [k for k, frames in screen_frames[s].items() if n not in frames]
                     if not lacking:
                         found_somewhere = True
@@ -217,8 +213,7 @@ def main(argv=None):
                                     % (fname, n, s, set_name, lang, ", ".join(by_set[(set_name, lang)])))
 
     for name, missing in sorted(incomplete.items()):
-        notes.append("screen '%s' is not fully in the pack yet (frames of its code are only looked up "
-                     "anywhere): missing %s" % (name, ", ".join(missing)))
+        problems.append("screen '%s' loads atlases the pack lacks: %s" % (name, ", ".join(missing)))
     for n in notes:
         print("note: " + n)
     for p in problems:

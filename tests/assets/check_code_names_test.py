@@ -25,11 +25,11 @@ def run(source_dir, pack, files, ranges=None):
                 f.write(text)
         p = subprocess.run([sys.executable, os.path.join(HERE, "check_code_names.py"), "--source-dir", tmp,
                             "--pack", pack], capture_output=True, text=True)
-        return p.returncode, p.stdout
+        return p.returncode, p.stdout + p.stderr
 
 
 def main():
-    source_dir, pack = sys.argv[1], sys.argv[2]
+    source_dir, pack = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     failures = []
     checks = [0]
 
@@ -68,6 +68,20 @@ def main():
     code, out = run(source_dir, pack, ranged, {"tishi%d.png": {"values": [[1, 5]]}})
     expect(code == 1 and 'frame "tishi5.png"' in out and 'frame "tishi4.png"' not in out,
            "a numbered frame past the end of its atlas's sequence is reported, alone", out)
+
+    # A screen that loads an atlas the pack lacks is reported even when no code names a frame of it.
+    with tempfile.TemporaryDirectory() as tmp_pack:
+        for entry in os.listdir(pack):
+            if entry != "manifest.json":
+                os.symlink(os.path.join(pack, entry), os.path.join(tmp_pack, entry))
+        with open(os.path.join(pack, "manifest.json"), encoding="utf-8") as f:
+            manifest = json.load(f)
+        manifest["screens"]["loading"]["atlases"].append("TP/nowhere/gone.plist")
+        with open(os.path.join(tmp_pack, "manifest.json"), "w", encoding="utf-8") as f:
+            json.dump(manifest, f)
+        code, out = run(source_dir, tmp_pack, {"LocalLists.cpp": 'a("loading%d.png");\n'})
+        expect(code == 1 and "screen 'loading' loads atlases the pack lacks: TP/nowhere/gone-hd.plist, "
+               "TP/nowhere/gone.plist" in out, "a screen's missing atlas is reported", out)
 
     for f in failures:
         print("FAIL: " + f)

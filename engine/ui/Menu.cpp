@@ -24,6 +24,9 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     setTouchPriority(kDefaultTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    // Fading or tinting a menu fades or tints its buttons.
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     int z = 0;
     for (MenuItem* item : items) {
         if (!item) {

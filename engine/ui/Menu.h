@@ -1,6 +1,7 @@
 // A layer of menu items that handles their touches: a touch that begins on an enabled item selects
 // it, sliding off unselects it (sliding onto another selects that one), lifting over an item
-// activates it. The menu claims only touches that begin on an item, and swallows those.
+// activates it. The menu claims only touches that begin on an item, and swallows those. Opacity
+// and colour cascade from the menu to its items and from an item to its images.
 #pragma once
 
 #include <vector>

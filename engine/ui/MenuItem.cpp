@@ -13,6 +13,9 @@ MenuItem* MenuItem::create(Callback callback) {
 
 bool MenuItem::init() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    // An item's pictures and captions fade and tint with it.
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     return true;
 }
 

@@ -186,3 +186,13 @@ TEST_F(MenuTest, itemRefusesAnImageThatBelongsToAnotherNode) {
     EXPECT_TRUE(log.contains("already has a parent"));
     EXPECT_EQ(taken->getParent(), owner);
 }
+
+TEST_F(MenuTest, fadingTheMenuFadesItsItemsImages) {
+    Node* normal = image();
+    MenuItemSprite* item = MenuItemSprite::create(normal, image(), [](fw::Ref*) {});
+    Menu* menu = Menu::create(item);
+    menu->setOpacity(128);
+    EXPECT_EQ(normal->getDisplayedOpacity(), 128);
+    item->setOpacity(128);
+    EXPECT_EQ(normal->getDisplayedOpacity(), 64);
+}

@@ -46,12 +46,12 @@ void BM_LayoutWrappedParagraph(benchmark::State& state) {
 BENCHMARK(BM_LayoutWrappedParagraph);
 
 void BM_RenderTTFLabel(benchmark::State& state) {
-    fw::TTFTextSpec spec;
-    spec.text = "Coins: 1250";
-    spec.fontName = "STHeitiTC-Medium";
-    spec.fontSize = 28;
+    fw::TTFTextRequest request;
+    request.text = "Coins: 1250";
+    request.fontName = "STHeitiTC-Medium";
+    request.fontSize = 28;
     for (auto _ : state) {
-        fw::Image image = fw::renderTTFText(spec);
+        fw::Image image = fw::renderTTFText(request);
         benchmark::DoNotOptimize(image.rgba.data());
     }
 }

@@ -57,13 +57,13 @@ void LabelTTF::setHorizontalAlignment(TextAlignment alignment) {
 }
 
 void LabelTTF::renderText(const std::string& shown) {
-    TTFTextSpec spec;
-    spec.text = shown;
-    spec.fontName = fontName_;
-    spec.fontSize = fontSize_;
-    spec.dimensions = dimensions_;
-    spec.alignment = alignment_;
-    Image image = renderTTFText(spec);
+    TTFTextRequest request;
+    request.text = shown;
+    request.fontName = fontName_;
+    request.fontSize = fontSize_;
+    request.dimensions = dimensions_;
+    request.alignment = alignment_;
+    Image image = renderTTFText(request);
     if (image.empty()) {
         // Nothing to show: no texture, no size (an empty text of free dimensions).
         setTexture(nullptr);

@@ -167,18 +167,18 @@ std::string ttfFontFileForCharacter(const std::string& fontName, float fontSize,
     return !runs.empty() && runs[0].font == faces.fallback ? std::string(kCjkFace) : mainFile;
 }
 
-Image renderTTFText(const TTFTextSpec& spec) {
+Image renderTTFText(const TTFTextRequest& request) {
     Image image;
-    int size = std::max(1, static_cast<int>(std::lround(spec.fontSize)));
+    int size = std::max(1, static_cast<int>(std::lround(request.fontSize)));
     Faces faces;
-    faces.main = openFont(ttfFontFileForName(spec.fontName), size);
+    faces.main = openFont(ttfFontFileForName(request.fontName), size);
     if (!faces.main) return image;
     faces.fallback = openFont(kCjkFace, size);
 
     std::vector<std::u32string> lines;
     std::u32string paragraph;
-    int wrapWidth = static_cast<int>(std::floor(spec.dimensions.width));
-    for (char32_t cp : utf8ToCodePoints(spec.text)) {
+    int wrapWidth = static_cast<int>(std::floor(request.dimensions.width));
+    for (char32_t cp : utf8ToCodePoints(request.text)) {
         if (cp == U'\n') {
             wrapParagraph(faces, paragraph, wrapWidth, lines);
             paragraph.clear();
@@ -205,9 +205,9 @@ Image renderTTFText(const TTFTextSpec& spec) {
         ascent = std::max(ascent, TTF_FontAscent(faces.fallback));
     }
 
-    bool textEmpty = spec.text.empty();
-    int width = spec.dimensions.width > 0 ? static_cast<int>(std::ceil(spec.dimensions.width)) : longest;
-    int height = spec.dimensions.height > 0 ? static_cast<int>(std::ceil(spec.dimensions.height))
+    bool textEmpty = request.text.empty();
+    int width = request.dimensions.width > 0 ? static_cast<int>(std::ceil(request.dimensions.width)) : longest;
+    int height = request.dimensions.height > 0 ? static_cast<int>(std::ceil(request.dimensions.height))
                                             : (textEmpty ? 0 : lineHeight * static_cast<int>(lines.size()));
     width = std::min(width, kMaxImageSide);
     height = std::min(height, kMaxImageSide);
@@ -217,7 +217,7 @@ Image renderTTFText(const TTFTextSpec& spec) {
     image.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
     for (size_t i = 0; i < image.rgba.size(); i += 4) image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
 
-    float factor = spec.alignment == TextAlignment::Left ? 0.0f : spec.alignment == TextAlignment::Center ? 0.5f : 1.0f;
+    float factor = request.alignment == TextAlignment::Left ? 0.0f : request.alignment == TextAlignment::Center ? 0.5f : 1.0f;
     const SDL_Color white = {255, 255, 255, 255};
     for (size_t l = 0; l < lines.size(); ++l) {
         int top = static_cast<int>(l) * lineHeight;

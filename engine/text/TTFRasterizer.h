@@ -12,7 +12,7 @@
 
 namespace fw {
 
-struct TTFTextSpec {
+struct TTFTextRequest {
     std::string text;           // UTF-8
     std::string fontName;       // "STHeitiTC-Medium", a face name, or a .ttf/.ttc path
     float fontSize = 12.0f;     // points (= pixels at our content scale)
@@ -29,8 +29,8 @@ std::string ttfFallbackFontFile();
 // fallback face when only it has the character.
 std::string ttfFontFileForCharacter(const std::string& fontName, float fontSize, char32_t cp);
 
-// Renders `spec`. An empty text gives an empty image (or a transparent one of fixed dimensions);
+// Renders `request`. An empty text gives an empty image (or a transparent one of fixed dimensions);
 // no usable font gives an empty image and a log line.
-Image renderTTFText(const TTFTextSpec& spec);
+Image renderTTFText(const TTFTextRequest& request);
 
 }  // namespace fw

@@ -6,7 +6,7 @@
 
 using fw::Image;
 using fw::TextAlignment;
-using fw::TTFTextSpec;
+using fw::TTFTextRequest;
 
 namespace {
 
@@ -25,8 +25,8 @@ fw::Rect inkBox(const Image& image, int top, int bottom) {
     return fw::Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
 }
 
-TTFTextSpec spec(const std::string& text, float size = 24, fw::Size dims = {}, TextAlignment a = TextAlignment::Left) {
-    TTFTextSpec s;
+TTFTextRequest request(const std::string& text, float size = 24, fw::Size dims = {}, TextAlignment a = TextAlignment::Left) {
+    TTFTextRequest s;
     s.text = text;
     s.fontName = "STHeitiTC-Medium";
     s.fontSize = size;
@@ -51,7 +51,7 @@ TEST(TTFRasterizerTest, charactersTheMainFaceLacksComeFromTheCjkFace) {
     EXPECT_EQ(fw::ttfFontFileForCharacter("STHeitiTC-Medium", 24, U'A'), main);
     EXPECT_EQ(fw::ttfFontFileForCharacter("STHeitiTC-Medium", 24, U'\u00FC'), main);
     EXPECT_EQ(fw::ttfFontFileForCharacter("STHeitiTC-Medium", 24, U'\u5C0F'), fw::ttfFallbackFontFile());
-    Image cjk = fw::renderTTFText(spec("\xE5\xB0\x8F\xE6\x98\x8E"));  // two CJK characters
+    Image cjk = fw::renderTTFText(request("\xE5\xB0\x8F\xE6\x98\x8E"));  // two CJK characters
     ASSERT_FALSE(cjk.empty());
     fw::Rect ink = inkBox(cjk, 0, cjk.height);
     EXPECT_GT(ink.size.width, 30);   // two full-width characters at 24 points
@@ -59,13 +59,13 @@ TEST(TTFRasterizerTest, charactersTheMainFaceLacksComeFromTheCjkFace) {
 }
 
 TEST(TTFRasterizerTest, wrapsAtSpacesToTheWidthAndAlignsEachLine) {
-    Image one = fw::renderTTFText(spec("Tide"));
+    Image one = fw::renderTTFText(request("Tide"));
     ASSERT_FALSE(one.empty());
     int lineHeight = one.height;
     EXPECT_GT(inkBox(one, 0, one.height).size.width, 20);
 
     // "Tide pool" in a box narrower than both words: two lines, the box's width.
-    Image wrapped = fw::renderTTFText(spec("Tide pool", 24, {one.width + 4.0f, 0}));
+    Image wrapped = fw::renderTTFText(request("Tide pool", 24, {one.width + 4.0f, 0}));
     EXPECT_EQ(wrapped.width, one.width + 4);
     EXPECT_EQ(wrapped.height, 2 * lineHeight);
     EXPECT_GT(inkBox(wrapped, lineHeight, 2 * lineHeight).size.width, 0);
@@ -75,7 +75,7 @@ TEST(TTFRasterizerTest, wrapsAtSpacesToTheWidthAndAlignsEachLine) {
         float expectedLeft;  // where the short top line's ink starts, as a fraction of the free room
     } cases[] = {{TextAlignment::Left, 0.0f}, {TextAlignment::Center, 0.5f}, {TextAlignment::Right, 1.0f}};
     for (const Case& c : cases) {
-        Image img = fw::renderTTFText(spec("I\nIIIIIIII", 24, {}, c.align));
+        Image img = fw::renderTTFText(request("I\nIIIIIIII", 24, {}, c.align));
         fw::Rect top = inkBox(img, 0, lineHeight);
         fw::Rect bottom = inkBox(img, lineHeight, 2 * lineHeight);
         float room = bottom.size.width - top.size.width;
@@ -84,11 +84,11 @@ TEST(TTFRasterizerTest, wrapsAtSpacesToTheWidthAndAlignsEachLine) {
 }
 
 TEST(TTFRasterizerTest, fixedDimensionsAndEmptyText) {
-    Image box = fw::renderTTFText(spec("", 24, {50, 30}));
+    Image box = fw::renderTTFText(request("", 24, {50, 30}));
     EXPECT_EQ(box.width, 50);
     EXPECT_EQ(box.height, 30);
     EXPECT_EQ(inkBox(box, 0, 30).size.width, 0);
-    EXPECT_TRUE(fw::renderTTFText(spec("")).empty());
-    Image clipped = fw::renderTTFText(spec("one two three four", 24, {60, 20}));
+    EXPECT_TRUE(fw::renderTTFText(request("")).empty());
+    Image clipped = fw::renderTTFText(request("one two three four", 24, {60, 20}));
     EXPECT_EQ(clipped.height, 20);  // a fixed height cuts the extra lines off
 }

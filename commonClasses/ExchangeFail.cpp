@@ -85,8 +85,10 @@ void ExchangeFail::nexchange(int a, int b) {
     } else {
         schedule(&ExchangeFail::updateSpriteLAndR, 0.1f, kSteps - 1);
     }
-    bubbleA->setPosition(sprites[indexAFail]->getPosition());
-    bubbleB->setPosition(sprites[indexBFail]->getPosition());
+    startA = sprites[indexAFail]->getPosition();
+    startB = sprites[indexBFail]->getPosition();
+    bubbleA->setPosition(startA);
+    bubbleB->setPosition(startB);
 }
 
 void ExchangeFail::updateSpriteUAndD(float) { step(true); }
@@ -114,6 +116,10 @@ void ExchangeFail::step(bool vertical) {
     } else if (k == kSteps) {
         // Everything this step needs is read before the node removes itself, which comes last: the
         // running timer keeps the node alive until this call returns.
+        // The offsets add up to nothing; placing the sprites back also drops the rounding they
+        // gathered on the way.
+        spriteA->setPosition(startA);
+        spriteB->setPosition(startB);
         swap->getTile(indexAFail)->setState(MyTile::STATE_IDLE);
         swap->getTile(indexBFail)->setState(MyTile::STATE_IDLE);
         if (bubbleA->getParent()) bubbleA->removeFromParent(true);

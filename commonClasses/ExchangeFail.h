@@ -65,4 +65,7 @@ private:
     int indexBFail = -1;
     fw::RefPtr<fw::Sprite> bm;
     fw::RefPtr<Swap> swap;
+    // Where the two cell sprites stood, so the last step puts them back exactly.
+    fw::Vec2 startA;
+    fw::Vec2 startB;
 };

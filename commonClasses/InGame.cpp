@@ -14,6 +14,7 @@
 #include "Score.h"
 #include "SoundManager.h"
 #include "Swap.h"
+#include "Task.h"
 #include "WinSizeD.h"
 
 #include "actions/Actions.h"
@@ -34,10 +35,6 @@
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 
-#if __has_include("Task.h")
-#include "Task.h"
-#define INGAME_HAS_TASK 1
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +101,12 @@ const int kEffectFrames[5] = {22, 23, 24, 21, 26};
 
 int clampMode(int mode) { return mode < 0 || mode > 4 ? 0 : mode; }
 
+// Stops a timer of the scene when it runs (stopping one that does not run is not worth a log line
+// here: the frame check does it every frame the board moves).
+void cancelTimer(InGame* game, void (InGame::*method)(float)) {
+    if (game->isScheduled(method)) game->unschedule(method);
+}
+
 }  // namespace
 
 // ---- set-up and life cycle ----
@@ -114,9 +117,7 @@ InGame::~InGame() {
     if (runningOne == this) runningOne = nullptr;
     hintTiles.clear();
     lineTiles.clear();
-#ifdef INGAME_HAS_TASK
     if (task) task->release();
-#endif
     task = nullptr;
     fw::TextureCache::getInstance()->removeAllTextures();
 }
@@ -345,7 +346,6 @@ bool InGame::initWithSwap(int mode) {
 
     loadSprite();
 
-#ifdef INGAME_HAS_TASK
     task = Task::create();
     task->retain();
     task->initWith(mode);
@@ -357,7 +357,6 @@ bool InGame::initWithSwap(int mode) {
     task->setPosition(boardClip->getPosition());
     contentLayer->addChild(task, 11);
     task->setVisible(false);
-#endif
 
     paused = false;
     taskTipShown = false;
@@ -512,8 +511,8 @@ void InGame::gameBegin() {
 void InGame::whetherBeginF(float) {
     for (int i = 0; i < kCellCount; ++i) {
         if (distance(tileSprites[i]->getPosition(), cellCentre(i)) > 1.0f) {
-            unschedule(&InGame::updateTime);
-            unschedule(&InGame::checkTile);
+            cancelTimer(this, &InGame::updateTime);
+            cancelTimer(this, &InGame::checkTile);
             boardSettled = false;
             return;
         }
@@ -700,7 +699,7 @@ void InGame::touchBegan(const fw::Vec2& point) {
 
     flashCounter = 0.0f;
     flashSoon = true;
-    unschedule(&InGame::checkTile);
+    cancelTimer(this, &InGame::checkTile);
     boardSettled = false;
 
     fw::Vec2 inContent = contentLayer->convertToNodeSpace(point);
@@ -969,7 +968,7 @@ void InGame::touchMove(const fw::Vec2& point) {
     }
     if (!lineDragging) return;
 
-    unschedule(&InGame::updateLineTimeToHint);
+    cancelTimer(this, &InGame::updateLineTimeToHint);
     float moved = distance(p, touchStart);
     if (moved < 3.0f) return;
     if (Helper::getIsAndroidTV()) {
@@ -1040,7 +1039,7 @@ void InGame::touchEnd(const fw::Vec2& point) {
         failedTouchIndex = -1;
     }
     if (swap->getIsSwap() == Swap::MODE_LINE && lineDragging) {
-        unschedule(&InGame::updateLineTimeToHint);
+        cancelTimer(this, &InGame::updateLineTimeToHint);
         if (lineDirection == 0) {
             // A tap: there is no line to finish.
             lineDragging = false;
@@ -1230,7 +1229,6 @@ void InGame::deleteDie(fw::Node*, int id) {
     addScoreAnim(id);
 
     if (!score->getIskillall() && !score->getIsBomb()) {
-#ifdef INGAME_HAS_TASK
         taskTip(task->updateEAmount(task->getEAmount() + size));
         if (size == 4) {
             score->setGroups4z(score->getGroups4z() + 1);
@@ -1242,11 +1240,6 @@ void InGame::deleteDie(fw::Node*, int id) {
             score->setGroups6z(score->getGroups6z() + 1);
             taskTip(task->updateE6Groups(task->getE6Groups() + 1));
         }
-#else
-        if (size == 4) score->setGroups4z(score->getGroups4z() + 1);
-        if (size == 5) score->setGroups5z(score->getGroups5z() + 1);
-        if (size >= 6) score->setGroups6z(score->getGroups6z() + 1);
-#endif
     }
     if (score->getIskillall()) score->setIskillall(false);
 
@@ -1481,7 +1474,7 @@ void InGame::kClick(fw::Ref* item) {
     if (!killAllMenu || !killAllMenu->isEnabled()) return;
     auto* button = dynamic_cast<fw::Node*>(item);
     if (!button) return;
-    unschedule(&InGame::backMenu);
+    cancelTimer(this, &InGame::backMenu);
     if (button->getTag() == 0) {
         SoundManager::sharedInstance()->playEffectBTNOther();
         backMenu();
@@ -1529,8 +1522,17 @@ void InGame::lineToMove(const fw::Vec2& point) {
         for (std::size_t k = 0; k < 8; ++k) tileSprites[cells[k]] = lineTiles[k + 1].get();
     };
 
-    const fw::Vec2 last = lineTiles[8]->getPosition();
-    if (row ? last.x > area.getMaxX() : last.y > area.getMaxY()) {
+    // One wrap per cell pitch crossed: a fast move may cross several in one step, and the model
+    // must keep matching the sprites inside the board.
+    auto pastHighEnd = [&] {
+        const fw::Vec2 last = lineTiles[8]->getPosition();
+        return row ? last.x > area.getMaxX() : last.y > area.getMaxY();
+    };
+    auto pastLowEnd = [&] {
+        const fw::Vec2 first = lineTiles[1]->getPosition();
+        return row ? first.x < area.getMinX() : first.y < area.getMinY();
+    };
+    for (int guard = 0; guard < 64 && pastHighEnd(); ++guard) {
         lineTiles[9]->removeFromParent(true);
         lineTiles.pop_back();
         fw::Sprite* spare = fw::Sprite::createWithSpriteFrame(lineTiles[7]->getDisplayFrame());
@@ -1540,8 +1542,7 @@ void InGame::lineToMove(const fw::Vec2& point) {
         rotateLine(true);
         rebind();
     }
-    const fw::Vec2 first = lineTiles[1]->getPosition();
-    if (row ? first.x < area.getMinX() : first.y < area.getMinY()) {
+    for (int guard = 0; guard < 64 && pastLowEnd(); ++guard) {
         lineTiles[0]->removeFromParent(true);
         lineTiles.erase(lineTiles.begin());
         fw::Sprite* spare = fw::Sprite::createWithSpriteFrame(lineTiles[1]->getDisplayFrame());

@@ -3,8 +3,30 @@
 #include "GameHooks.h"
 
 #include "AppDelegate.h"
+#include "InGame.h"
+#include "Score.h"
 #include "StartTargets.h"
+
+#include "core/Log.h"
+#include "store/UserDefault.h"
 
 std::unique_ptr<fw::Application> createGameApplication() { return std::make_unique<AppDelegate>(); }
 
-void registerGameStartTargets(StartTargets&) {}
+void registerGameStartTargets(StartTargets& targets) {
+    targets.add({"game", "a game of the --mode M given (0 click, 1 ripples, 2 classic, 3 line, 4 jumple)",
+                 []() -> fw::Scene* {
+                     int mode = StartTargets::getInstance().getOptions().mode;
+                     if (mode < 0) {
+                         fw::log("tidepool: --start game needs --mode M (0 to 4)");
+                         return nullptr;
+                     }
+                     // As when the mode is chosen on the menu: its help card comes first on the
+                     // first game of that mode.
+                     static const char* const counts[5] = {"countClick", "countRipples", "countClassic",
+                                                           "countLine", "countJumple"};
+                     Score* score = Score::sharedScore();
+                     score->setModeType(mode);
+                     score->setToShowHelpIngame(fw::UserDefault::getInstance()->getIntegerForKey(counts[mode], 0) == 0);
+                     return InGame::scene(mode);
+                 }});
+}

@@ -152,6 +152,7 @@ void registerStartTargets() {
 
 int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     registerStartTargets();
+    StartTargets::getInstance().setOptions(options);
     const StartTarget* target = nullptr;
     if (!options.start.empty()) {
         target = StartTargets::getInstance().find(options.start);

@@ -116,6 +116,16 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.start = v;
              return true;
          }},
+        {"--mode", "M", "game mode for --start game: 0 click, 1 ripples, 2 classic, 3 line, 4 jumple",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             long long m = 0;
+             if (!parseInteger(v, 0, 4, m)) {
+                 error = "wants a mode from 0 to 4";
+                 return false;
+             }
+             o.mode = int(m);
+             return true;
+         }},
         {"--script", "FILE", "replay timed input from FILE (format: README, \"Scripted input\")",
          [](LaunchOptions& o, const std::string& v, std::string& error) {
              if (!needText(v, error, "a script file")) return false;

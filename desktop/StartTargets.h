@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "LauncherOptions.h"
+
 namespace fw {
 class Scene;
 }
@@ -34,7 +36,13 @@ public:
     std::string describe() const;
     void clear();
 
+    // The flags of the run, for targets that read one of their own (the game's --mode); the
+    // launcher sets them before it builds the first screen.
+    void setOptions(const LaunchOptions& options) { options_ = options; }
+    const LaunchOptions& getOptions() const { return options_; }
+
 private:
     std::vector<StartTarget> targets_;
     std::string default_;
+    LaunchOptions options_;
 };

@@ -1,0 +1,398 @@
+// The gameplay scene driven headless: touches through the touch dispatcher, time by fixed steps,
+// boards painted from pictures. Each test looks at the board model and at the sprites.
+#include "SceneTestSupport.h"
+
+#include "../game/BoardPicture.h"
+
+#include "DieTiles.h"
+#include "ExchangeFail.h"
+#include "InGame.h"
+#include "LocalLists.h"
+#include "MyTile.h"
+#include "Swap.h"
+
+#include "core/RefPtr.h"
+#include "core/TransitionFade.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteFrame.h"
+#include "sprites/SpriteFrameCache.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using board_picture::Picture;
+
+// Eight kinds on diagonals: no two orthogonal neighbours alike, so no group anywhere, and any
+// rotation of one row makes pairs at most. Rows from the top (row 7) down.
+constexpr Picture kDiagonals = {"PJHSTUCR", "RPJHSTUC", "CRPJHSTU", "UCRPJHST",
+                                "TUCRPJHS", "STUCRPJH", "HSTUCRPJ", "JHSTUCRP"};
+
+class InGameTest : public scenetest::SceneTest {
+protected:
+    // A game of `mode`, past its count-down, with the board painted from `picture`.
+    InGame* start(int mode, const Picture& picture) {
+        score->setToShowHelpIngame(false);
+        fw::Scene* scene = InGame::scene(mode);
+        game = dynamic_cast<InGame*>(scene->getChildren().front());
+        EXPECT_NE(game, nullptr);
+        run(scene);
+        step(1.6f);
+        paint(picture);
+        return game;
+    }
+
+    // Puts the picture on the board and shows it, every tile idle on its cell centre.
+    void paint(const Picture& picture) {
+        board_picture::paint(game->swap.get(), picture);
+        for (int cell = 0; cell < InGame::kCellCount; ++cell) {
+            MyTile* tile = game->swap->getTile(cell);
+            game->getContentLayer()->addChild(tile);
+            fw::Sprite* sprite = game->tileSprites[cell];
+            sprite->stopAllActions();
+            sprite->setDisplayFrameWithName("blocks_" + tile->getName() + ".png");
+            sprite->setPosition(game->cellCentre(cell));
+        }
+        step(scenetest::kFrameSec);
+    }
+
+    fw::Vec2 worldOf(int cell) const { return game->getBm()->convertToWorldSpace(game->cellCentre(cell)); }
+    // A point `cells` pitches from the centre of `cell` along x (row) or y (column), in world points.
+    fw::Vec2 worldOffset(int cell, float cells, bool row) const {
+        float c = game->cellPitch();
+        fw::Vec2 at = game->cellCentre(cell) + (row ? fw::Vec2(cells * c, 0.0f) : fw::Vec2(0.0f, cells * c));
+        return game->getBm()->convertToWorldSpace(at);
+    }
+    void tapCell(int cell) { tap(worldOf(cell)); }
+
+    std::string board() const { return board_picture::draw(game->swap.get()); }
+    std::string states() const { return board_picture::drawStates(game->swap.get()); }
+
+    // Cells whose sprite is not on its cell centre.
+    std::vector<int> offCentre() const {
+        std::vector<int> cells;
+        for (int cell = 0; cell < InGame::kCellCount; ++cell) {
+            fw::Vec2 at = game->tileSprites[cell]->getPosition();
+            fw::Vec2 centre = game->cellCentre(cell);
+            if (std::fabs(at.x - centre.x) > 0.01f || std::fabs(at.y - centre.y) > 0.01f) cells.push_back(cell);
+        }
+        return cells;
+    }
+    // Cells whose sprite does not show its tile's kind (a tile swimming shows its swim frames).
+    std::vector<int> wrongPictures() const {
+        std::vector<int> cells;
+        for (int cell = 0; cell < InGame::kCellCount; ++cell) {
+            if (game->swap->getTile(cell)->getSwimAction()) continue;
+            std::string want = "blocks_" + game->swap->getTile(cell)->getName() + ".png";
+            fw::SpriteFrame* frame = fw::SpriteFrameCache::getInstance()->spriteFrameByName(want);
+            if (!frame || !game->tileSprites[cell]->isFrameDisplayed(frame)) cells.push_back(cell);
+        }
+        return cells;
+    }
+    std::vector<fw::RefPtr<MyTile>> tiles(const std::vector<int>& cells) const {
+        std::vector<fw::RefPtr<MyTile>> out;
+        for (int cell : cells) out.emplace_back(game->swap->getTile(cell));
+        return out;
+    }
+    int wobbles() const {
+        int n = 0;
+        for (fw::Node* child : game->getContentLayer()->getChildren()) n += dynamic_cast<ExchangeFail*>(child) != nullptr;
+        return n;
+    }
+
+    InGame* game = nullptr;
+};
+
+// Picture with one change: `letter` at the given cells.
+Picture with(Picture picture, std::vector<int> cells, char letter, std::vector<std::string>& storage) {
+    storage.assign(picture.begin(), picture.end());
+    for (int cell : cells) storage[static_cast<std::size_t>(7 - cell / 8)][static_cast<std::size_t>(cell % 8)] = letter;
+    for (std::size_t line = 0; line < 8; ++line) picture[line] = storage[line].c_str();
+    return picture;
+}
+
+TEST_F(InGameTest, clickRemovesAGroupOfThreeAndRefillsItsColumnFromTheTop) {
+    std::vector<std::string> storage;
+    const Picture picture = with(kDiagonals, {0, 8, 16}, 'F', storage);
+    start(Swap::MODE_CLICK, picture);
+    const std::vector<fw::RefPtr<MyTile>> above = tiles({24, 32, 40, 48, 56});
+    std::vector<fw::RefPtr<fw::Sprite>> removed;
+    for (int cell : {0, 8, 16}) removed.emplace_back(game->tileSprites[cell]);
+
+    tapCell(0);
+
+    for (const auto& sprite : removed) EXPECT_EQ(sprite->getParent(), nullptr) << "a removed tile's sprite stays";
+    EXPECT_TRUE(game->swap->getDieTiles().empty());
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(game->swap->getTile(row * 8), above[static_cast<std::size_t>(row)].get())
+            << "row " << row << " of column 0 should hold the tile from row " << row + 3 << "\n" << board();
+    }
+    std::vector<fw::Sprite*> fresh;
+    for (int cell : {40, 48, 56}) {
+        MyTile* tile = game->swap->getTile(cell);
+        for (const auto& old : above) EXPECT_NE(tile, old.get()) << "cell " << cell << " should get a new tile";
+        EXPECT_EQ(tile->getState(), MyTile::STATE_FALLING);
+        EXPECT_NE(tile->getParent(), nullptr) << "a new tile joins the scene";
+        fresh.push_back(game->tileSprites[cell]);
+        EXPECT_EQ(fresh.back()->getOpacity(), 0);
+        EXPECT_GT(fresh.back()->getPositionY(), game->cellCentre(63).y) << "new tiles start above the board";
+    }
+
+    // The three new tiles start falling (and fading in) one after another, 0.05 s apart.
+    const float dt = 0.005f;
+    float started[3] = {-1.0f, -1.0f, -1.0f};
+    for (int frame = 1; frame <= 200; ++frame) {
+        step(dt, dt);
+        for (int k = 0; k < 3; ++k) {
+            if (started[k] < 0.0f && fresh[static_cast<std::size_t>(k)]->getOpacity() > 0) started[k] = frame * dt;
+        }
+    }
+    for (int k = 0; k < 3; ++k) ASSERT_GE(started[k], 0.0f) << "new tile " << k << " never started";
+    EXPECT_NEAR(started[1] - started[0], 0.05f, 2 * dt);
+    EXPECT_NEAR(started[2] - started[1], 0.05f, 2 * dt);
+    // They are the sixth to eighth tiles of the column's walk: 0.17 s + 5 × 0.05 s for the first.
+    EXPECT_NEAR(started[0], 0.42f, 2 * dt);
+
+    step(0.3f);
+    EXPECT_EQ(offCentre(), std::vector<int>{});
+    EXPECT_EQ(wrongPictures(), std::vector<int>{});
+    for (int row = 0; row < 8; ++row) EXPECT_EQ(game->swap->getTile(row * 8)->getState(), MyTile::STATE_IDLE);
+}
+
+TEST_F(InGameTest, classicExchangeMakingAnLOfFiveRemovesItAsOneGroupOfFive) {
+    // F below cell 18 comes up into it: then 18, 19, 20 and 18, 26, 34 are both lines through 18.
+    std::vector<std::string> storage;
+    Picture picture = with(kDiagonals, {10, 19, 20, 26, 34}, 'F', storage);
+    start(Swap::MODE_CLASSIC, picture);
+    fw::RefPtr<MyTile> comingDown = game->swap->getTile(18);
+    const std::vector<fw::RefPtr<MyTile>> lShape = tiles({10, 19, 20, 26, 34});
+
+    tapCell(10);
+    EXPECT_EQ(game->swap->getFirstTouchedIndex(), 10);
+    tapCell(18);
+    EXPECT_EQ(game->swap->getFirstTouchedIndex(), -1);
+    ASSERT_EQ(game->swap->getDieTiles().size(), 1u) << states();
+    EXPECT_EQ(board_picture::sorted(game->swap->getDieTiles().front()->getTilesI()),
+              (std::vector<int>{18, 19, 20, 26, 34}));
+    EXPECT_EQ(game->swap->getTile(10), comingDown.get());
+
+    // The slide takes 0.3 s; the removal follows 0.3 s after the move.
+    step(0.25f);
+    EXPECT_EQ(score->getGroups5z(), 0);
+    step(0.1f);
+    EXPECT_EQ(score->getGroups5z(), 1);
+    EXPECT_EQ(score->getGroups4z(), 0);
+    EXPECT_EQ(score->getGroups6z(), 0);
+    for (int cell = 0; cell < InGame::kCellCount; ++cell) {
+        for (const auto& gone : lShape) EXPECT_NE(game->swap->getTile(cell), gone.get()) << "cell " << cell;
+    }
+    EXPECT_EQ(game->swap->getTile(10), comingDown.get()) << "the tile that moved down stays";
+}
+
+TEST_F(InGameTest, jumpleRefusesAnExchangeThatGroupsOnlyOneEnd) {
+    struct Case {
+        const char* name;
+        int partner;      // exchanged with cell 0, whose F would complete 0, 1, 2
+        bool neighbours;  // a refused neighbour pair wobbles
+    };
+    const Case cases[] = {{"far apart", 45, false}, {"neighbours", 8, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> storage;
+        Picture picture = with(kDiagonals, {1, 2, c.partner}, 'F', storage);
+        start(Swap::MODE_JUMPLE, picture);
+        const std::string before = board();
+        fw::Vec2 at0 = game->tileSprites[0]->getPosition();
+        fw::Vec2 atPartner = game->tileSprites[c.partner]->getPosition();
+
+        tapCell(0);
+        tapCell(c.partner);
+
+        EXPECT_EQ(board(), before);
+        EXPECT_TRUE(game->swap->getDieTiles().empty());
+        EXPECT_EQ(game->swap->getFirstTouchedIndex(), -1);
+        EXPECT_EQ(wobbles(), c.neighbours ? 1 : 0);
+        if (c.neighbours) {
+            EXPECT_EQ(game->swap->getTile(0)->getState(), MyTile::STATE_MOVING);
+            step(0.5f);
+            EXPECT_NE(game->tileSprites[c.partner]->getPosition().y, atPartner.y) << "the pair should squash";
+        }
+        fw::LogCapture log;
+        step(0.6f);
+        EXPECT_EQ(wobbles(), 0);
+        if (c.neighbours) {
+            EXPECT_TRUE(log.contains("dealloc exchangefail.")) << "the wobble should be gone";
+        }
+        EXPECT_EQ(board(), before);
+        EXPECT_EQ(game->tileSprites[0]->getPosition(), at0) << "no jump";
+        EXPECT_EQ(game->tileSprites[c.partner]->getPosition(), atPartner);
+        EXPECT_EQ(game->tileSprites[0]->getScaleY(), 1.0f);
+        EXPECT_EQ(game->tileSprites[c.partner]->getScaleY(), 1.0f);
+        for (int cell = 0; cell < InGame::kCellCount; ++cell) {
+            ASSERT_EQ(game->swap->getTile(cell)->getState(), MyTile::STATE_IDLE) << "cell " << cell << "\n" << states();
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(InGameTest, lineDragWithoutAMatchSlidesBackByTheRoundedCellCount) {
+    struct Case {
+        float cells;      // dragged to the right
+        int wraps;        // model rotations while dragged
+        size_t sliding;   // sprites moving back after release: 8 plus the copies
+    };
+    const Case cases[] = {{2.4f, 2, 10u}, {0.4f, 0, 0u}, {-1.6f, -2, 10u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drag of " << c.cells << " cells");
+        start(Swap::MODE_LINE, kDiagonals);
+        const std::vector<int> row = {24, 25, 26, 27, 28, 29, 30, 31};
+        const std::vector<fw::RefPtr<MyTile>> before = tiles(row);
+        const size_t bmChildren = game->getBm()->getChildrenCount();
+
+        touch(fw::TouchPhase::Began, worldOf(27));
+        const int steps = static_cast<int>(std::lround(std::fabs(c.cells) / 0.2f));
+        for (int s = 1; s <= steps; ++s) {
+            touch(fw::TouchPhase::Moved, worldOffset(27, c.cells * static_cast<float>(s) / static_cast<float>(steps), true));
+            step(scenetest::kFrameSec);
+        }
+        // While dragged, the model follows the sprites inside the board.
+        for (int k = 0; k < 8; ++k) {
+            int from = ((k - c.wraps) % 8 + 8) % 8;
+            EXPECT_EQ(game->swap->getTile(row[static_cast<std::size_t>(k)]), before[static_cast<std::size_t>(from)].get())
+                << "column " << k;
+        }
+        touch(fw::TouchPhase::Ended, worldOffset(27, c.cells, true));
+        EXPECT_EQ(game->lineTiles.size(), c.sliding);
+        if (c.sliding == 0) {
+            EXPECT_EQ(offCentre(), std::vector<int>{}) << "a short drag snaps back at once";
+        } else {
+            step(0.2f);
+            EXPECT_FALSE(offCentre().empty()) << "the line slides back over 0.4 s";
+        }
+        step(0.3f);
+        EXPECT_TRUE(game->lineTiles.empty());
+        EXPECT_EQ(tiles(row), before) << "the row is as it was\n" << board();
+        EXPECT_EQ(offCentre(), std::vector<int>{});
+        EXPECT_EQ(wrongPictures(), std::vector<int>{});
+        EXPECT_EQ(game->getBm()->getChildrenCount(), bmChildren) << "spare and copy sprites are gone";
+        EXPECT_TRUE(game->checkAllowTouchandMove());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(InGameTest, lineHoldBeforeADirectionPreviewsNothing) {
+    // Column 3 holds a group of three (cells 3, 11, 19); holding a finger there without moving
+    // has chosen no line yet.
+    std::vector<std::string> storage;
+    Picture picture = with(kDiagonals, {3, 11, 19}, 'F', storage);
+    start(Swap::MODE_LINE, picture);
+    const std::string before = board();
+    touch(fw::TouchPhase::Began, worldOf(11));
+    step(0.7f);
+    EXPECT_TRUE(game->swap->getDieTiles().empty());
+    for (int cell : {3, 11, 19}) {
+        EXPECT_EQ(game->swap->getTile(cell)->getState(), MyTile::STATE_IDLE);
+        EXPECT_EQ(game->tileSprites[cell]->getColor(), fw::Color3B::white());
+    }
+    touch(fw::TouchPhase::Ended, worldOf(11));
+    EXPECT_FALSE(game->lineDragging);
+    EXPECT_EQ(board(), before) << "nothing was removed";
+}
+
+TEST_F(InGameTest, lineDragReleasedOverTheBuyTimeButtonStillEndsTheDrag) {
+    start(Swap::MODE_LINE, kDiagonals);
+    const std::vector<int> row = {8, 9, 10, 11, 12, 13, 14, 15};
+    const std::vector<fw::RefPtr<MyTile>> before = tiles(row);
+    const int coins = score->getCoin();
+    touch(fw::TouchPhase::Began, worldOf(10));
+    for (int s = 1; s <= 6; ++s) {
+        touch(fw::TouchPhase::Moved, worldOffset(10, 0.2f * static_cast<float>(s), true));
+        step(scenetest::kFrameSec);
+    }
+    fw::Vec2 button = game->getContentLayer()->convertToWorldSpace(game->addTimeIcon->getPosition());
+    touch(fw::TouchPhase::Moved, button);
+    touch(fw::TouchPhase::Ended, button);
+    EXPECT_FALSE(game->lineDragging);
+    step(0.5f);
+    EXPECT_EQ(tiles(row), before);
+    EXPECT_TRUE(game->checkAllowTouchandMove()) << "the board must take the next move";
+    EXPECT_EQ(score->getCoin(), coins) << "a drag that ends on the button buys nothing";
+}
+
+TEST_F(InGameTest, leavingFromInsideTheGamesOwnTimerOpensTheWaitingScreen) {
+    struct Case {
+        const char* name;
+        bool restart;
+        int target;
+    };
+    const Case cases[] = {{"restart", true, 5}, {"quit", false, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(Swap::MODE_RIPPLES, kDiagonals);
+        InGame* old = game;
+        fw::LogCapture log;
+        // Both remove the game's layer from inside the game's own callback.
+        game->scheduleOnce(
+            [old, restart = c.restart](float) {
+                if (restart) {
+                    old->restartGame(nullptr);
+                } else {
+                    old->outGame();
+                }
+            },
+            "leave", 0.0f);
+        step(0.1f);
+        EXPECT_TRUE(log.contains("dealloc swap")) << "the old game is gone";
+        EXPECT_EQ(InGame::runningOne, nullptr);
+        step(1.1f);
+        fw::Scene* running = fw::Director::getInstance().getRunningScene();
+        ASSERT_NE(running, nullptr);
+        auto* lists = dynamic_cast<LocalLists*>(running->getChildByTag(LocalLists::kLayerTag));
+        ASSERT_NE(lists, nullptr) << "the waiting screen follows";
+        EXPECT_EQ(lists->getToScene(), c.target);
+        step(3.2f);
+        if (c.restart) {
+            ASSERT_NE(InGame::runningOne, nullptr) << "a restart opens a new game";
+            EXPECT_EQ(InGame::runningOne->swap->getIsSwap(), Swap::MODE_RIPPLES);
+        } else {
+            EXPECT_TRUE(log.contains("versus screen is not built yet"));
+            EXPECT_EQ(InGame::runningOne, nullptr);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// Screenshots of every mode in play, for a person to look at.
+TEST_F(InGameTest, screenshotsOfEachModeMidGame) {
+    for (int mode = 0; mode < 5; ++mode) {
+        score->setToShowHelpIngame(false);
+        fw::Scene* scene = InGame::scene(mode);
+        game = dynamic_cast<InGame*>(scene->getChildren().front());
+        run(scene);
+        step(2.0f);
+        if (mode == Swap::MODE_LINE) {
+            touch(fw::TouchPhase::Began, worldOf(27));
+            for (int s = 1; s <= 4; ++s) {
+                touch(fw::TouchPhase::Moved, worldOffset(27, 0.15f * static_cast<float>(s), true));
+                step(scenetest::kFrameSec);
+            }
+        } else if (mode != Swap::MODE_CLICK) {
+            tapCell(27);
+            step(0.2f);
+        } else {
+            tapCell(27);
+            step(0.25f);
+        }
+        EXPECT_TRUE(screenshot("ingame-mode" + std::to_string(mode) + ".png"));
+        if (mode == Swap::MODE_LINE) touch(fw::TouchPhase::Ended, worldOffset(27, 0.6f, true));
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace

@@ -63,7 +63,26 @@ void Director::step(float dt) {
 void Director::applySceneChange() {
     if (!nextScene_) return;
     RefPtr<Scene> next = std::move(nextScene_);
+    SceneChange change = pendingChange_;
+    pendingChange_ = SceneChange::Replace;
     RefPtr<Scene> old = runningScene_;
+    if (next == old) {
+        log("Director: %s %p is already the running scene; change ignored", next->getClassName(),
+            static_cast<void*>(next.get()));
+        return;
+    }
+    if (change == SceneChange::Push) {
+        // The covered scene only exits: its nodes, timers and actions wait for popScene().
+        if (old) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+            sceneStack_.push_back(old);
+        }
+        runningScene_ = next;
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+        return;
+    }
     // A transition enters its incoming scene when it starts; when it ends, that scene is already
     // running and must not enter again.
     bool alreadyEntered = old && old->isTransition() && old->getIncomingScene() == next.get();
@@ -102,10 +121,47 @@ void Director::replaceScene(Scene* scene) {
     }
     ended_ = false;
     nextScene_ = scene;
+    pendingChange_ = SceneChange::Replace;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("Director::pushScene: null scene ignored");
+        return;
+    }
+    if (scene->isTransition()) {
+        // A transition would clean up the scene it covers, which a pushed-over scene must survive.
+        log("Director::pushScene: transitions cannot be pushed; pushing their scene without one");
+        scene = scene->getIncomingScene();
+    }
+    if (!runningScene_ && !nextScene_) {
+        runWithScene(scene);
+        return;
+    }
+    ended_ = false;
+    nextScene_ = scene;
+    pendingChange_ = SceneChange::Push;
+}
+
+void Director::popScene() {
+    if (sceneStack_.empty()) {
+        log("Director::popScene: no scene below the running one; ignored");
+        return;
+    }
+    // Replacing the top of the stack by the scene below it; it left the stack when it re-enters.
+    nextScene_ = sceneStack_.back();
+    sceneStack_.pop_back();
+    pendingChange_ = SceneChange::Replace;
 }
 
 void Director::end() {
     nextScene_.reset();
+    pendingChange_ = SceneChange::Replace;
+    while (!sceneStack_.empty()) {
+        RefPtr<Scene> covered = std::move(sceneStack_.back());
+        sceneStack_.pop_back();
+        covered->cleanup();
+    }
     if (runningScene_) {
         RefPtr<Scene> old = std::move(runningScene_);
         old->onExitTransitionDidStart();

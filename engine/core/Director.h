@@ -34,13 +34,22 @@ public:
     // frame's timers and actions); the outgoing scene exits and is cleaned up then. A second request
     // in the same frame wins over the first. Null is logged and ignored.
     void replaceScene(Scene* scene);
+    // At the scene-change point, covers the running scene with `scene`: the covered scene exits
+    // without cleanup (its timers and actions wait) and comes back with popScene(). Transitions
+    // cannot be pushed (logged; their incoming scene is pushed instead).
+    void pushScene(Scene* scene);
+    // At the scene-change point, the running scene exits and is cleaned up, and the scene it covered
+    // enters again. With nothing covered it is logged and ignored.
+    void popScene();
+    // Scenes covered by pushScene(), not counting the running one.
+    size_t getCoveredSceneCount() const { return sceneStack_.size(); }
     Scene* getRunningScene() const { return runningScene_.get(); }
     // While a new scene enters: the scene it replaces (null otherwise). Transitions take it over.
     Scene* getReplacedScene() const { return replacedScene_; }
     // The scene waiting for the next scene change, or null.
     Scene* getNextScene() const { return nextScene_.get(); }
-    // Leaves the running scene (exit and cleanup), drops any pending one, stops every timer and
-    // action, drains the autorelease pool and asks the main loop to quit.
+    // Leaves the running scene (exit and cleanup), drops any pending and covered ones, stops every
+    // timer and action, drains the autorelease pool and asks the main loop to quit.
     void end();
     // True once end() has been called, until a scene is run again.
     bool isEnded() const { return ended_; }
@@ -90,6 +99,9 @@ private:
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
     Scene* replacedScene_ = nullptr;
+    enum class SceneChange { Replace, Push };
+    SceneChange pendingChange_ = SceneChange::Replace;
+    std::vector<RefPtr<Scene>> sceneStack_;  // covered scenes, bottom first
     Renderer* renderer_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};
 

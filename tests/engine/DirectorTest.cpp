@@ -229,6 +229,44 @@ TEST_F(DirectorSceneTest, replacingDuringAFadeExitsBothOfItsScenes) {
     EXPECT_STREQ(director().getRunningScene()->getChildren()[0]->getName().c_str(), "c");
 }
 
+TEST_F(DirectorSceneTest, pushedOverScenesWaitAndComeBackWithTheirTimers) {
+    auto& order = order_;
+    LifeProbe* a = LifeProbe::create("a", &order);
+    director().runWithScene(sceneWith(a));
+    run(1);
+    int ticks = 0;
+    a->schedule([&](float) { ++ticks; }, "tick");
+    run(2);
+    LifeProbe* b = LifeProbe::create("b", &order);
+    director().pushScene(sceneWith(b));
+    run(1);  // frame 4: a still ticks before the change point
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(director().getCoveredSceneCount(), 1u);
+    run(5);
+    EXPECT_EQ(ticks, 3) << "the covered scene waits";
+    director().popScene();
+    run(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a:enter@1", "a:ready@1", "a:exit@4", "b:enter@4", "b:ready@4",
+                                                "b:exit@10", "b:cleanup@10", "a:enter@10", "a:ready@10"}));
+    EXPECT_EQ(director().getRunningScene()->getChildren()[0], a);
+    run(2);
+    EXPECT_EQ(ticks, 5) << "its timer survived the push";
+    EXPECT_EQ(director().getCoveredSceneCount(), 0u);
+
+    fw::LogCapture logs;
+    director().popScene();
+    EXPECT_TRUE(logs.contains("no scene below"));
+    director().replaceScene(director().getRunningScene());
+    run(1);
+    EXPECT_TRUE(logs.contains("already the running scene"));
+    EXPECT_EQ(ticks, 6) << "replacing a scene by itself must not clean it up";
+    director().pushScene(fw::TransitionFade::create(1.0f, Scene::create()));
+    EXPECT_TRUE(logs.contains("transitions cannot be pushed"));
+    run(1);
+    EXPECT_EQ(director().getCoveredSceneCount(), 1u);
+    EXPECT_FALSE(director().getRunningScene()->isTransition());
+}
+
 TEST_F(DirectorSceneTest, metricsAndBadSettingsAreLogged) {
     director().setDesignSize(fw::Size(640, 960));
     EXPECT_EQ(director().getWinSize(), fw::Size(640, 960));

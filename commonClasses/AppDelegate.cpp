@@ -6,9 +6,14 @@
 #include "NotificationHelper.h"
 #include "Resources.h"
 #include "SoundManager.h"
+#include "Splash.h"
 #include "core/Director.h"
 #include "core/Log.h"
 #include "platform/GLView.h"
+#if __has_include("InGame.h")
+#include "InGame.h"
+#define TIDEPOOL_HAS_IN_GAME 1
+#endif
 
 AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
@@ -31,10 +36,15 @@ bool AppDelegate::didFinishLaunching() {
 
     director.setAnimationInterval(kAnimationIntervalSec);
     MyTile::allocSpaces();
+    director.runWithScene(Splash::scene());
     return true;
 }
 
 void AppDelegate::didEnterBackground() {
+#ifdef TIDEPOOL_HAS_IN_GAME
+    // A game in progress comes back paused behind its pause bar.
+    if (InGame::runningOne) InGame::runningOne->pauseToShowTask();
+#endif
     fw::Director& director = fw::Director::getInstance();
     director.pause();
     director.stopAnimation();

@@ -11,11 +11,11 @@ public:
 
     // Chooses the art set from the view's frame height, fills the resource table, fits the design
     // canvas into the frame (no border), derives the scale factors, sets the frame clock and
-    // creates the (empty) tile supply.
+    // creates the (empty) tile supply, then runs the splash screen.
     // Needs the view's frame size to be set. Always returns true.
     bool didFinishLaunching() override;
-    // Pauses the director and the music, marks the app as in the background and asks the host to
-    // schedule the reminder notifications.
+    // Pauses a running game behind its pause bar, then the director and the music, marks the app
+    // as in the background and asks the host to schedule the reminder notifications.
     void didEnterBackground() override;
     // Resumes the director and the music, clears the background mark and cancels the reminders.
     void willEnterForeground() override;

@@ -1,10 +1,12 @@
-// The game's hooks: its AppDelegate runs the launch sequence. Each screen the game can be opened on
-// gets one StartTargets entry here as it is written (splash, menu, versus, game).
+// The game's hooks: its AppDelegate runs the launch sequence, which starts on the splash. Each
+// screen the game can be opened on gets one StartTargets entry here as it is written.
 #include "GameHooks.h"
 
 #include "AppDelegate.h"
 #include "InGame.h"
+#include "MainMenu.h"
 #include "Score.h"
+#include "Splash.h"
 #include "StartTargets.h"
 
 #include "core/Log.h"
@@ -13,6 +15,9 @@
 std::unique_ptr<fw::Application> createGameApplication() { return std::make_unique<AppDelegate>(); }
 
 void registerGameStartTargets(StartTargets& targets) {
+    targets.add({"splash", "the logo, then the main menu (what a player sees at launch)", [] { return Splash::scene(); }});
+    targets.add({"menu", "the main menu with its intro", [] { return MainMenu::scene(false); }});
+    targets.setDefault("splash");
     targets.add({"game", "a game of the --mode M given (0 click, 1 ripples, 2 classic, 3 line, 4 jumple)",
                  []() -> fw::Scene* {
                      int mode = StartTargets::getInstance().getOptions().mode;

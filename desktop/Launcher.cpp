@@ -120,8 +120,13 @@ bool pumpWindowEvents(fw::Application& app, bool tv) {
                 input->pushText(e.text.text);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app.enterBackground();
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) app.enterForeground();
+                // Minimised or hidden is the app going to the background; shown again, it comes back.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    app.enterBackground();
+                }
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    app.enterForeground();
+                }
                 break;
             default:
                 break;
@@ -227,7 +232,12 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
             fw::log("tidepool: the screen \"%s\" could not be built", target->name.c_str());
             return 1;
         }
-        director.runWithScene(scene);
+        // The launch sequence may have queued its first screen already; the one asked for wins.
+        if (director.getNextScene()) {
+            director.replaceScene(scene);
+        } else {
+            director.runWithScene(scene);
+        }
     }
     if (window) {
         window->setViewport(viewportOfView());

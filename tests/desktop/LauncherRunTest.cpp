@@ -39,7 +39,7 @@ TEST(LauncherRunTest, headlessRunWritesItsPictureAndSceneDump) {
     std::string png = folder + "/demo.png", json = folder + "/demo.json";
     std::remove(png.c_str());
     std::remove(json.c_str());
-    ASSERT_EQ(launch("--headless --size 270x480 --frames 30 --seed 9 --screenshot '" + png + "' --dump-scene '" +
+    ASSERT_EQ(launch("--headless --start demo --size 270x480 --frames 30 --seed 9 --screenshot '" + png + "' --dump-scene '" +
                      json + "' --data-dir '" + folder + "/data'"),
               0);
     SDL_Surface* picture = IMG_Load(png.c_str());
@@ -62,7 +62,7 @@ TEST(LauncherRunTest, headlessRunWritesItsPictureAndSceneDump) {
 
     // The same seed and frames give the same scene.
     std::string again = folder + "/again.json";
-    ASSERT_EQ(launch("--headless --size 270x480 --frames 30 --seed 9 --dump-scene '" + again + "' --data-dir '" +
+    ASSERT_EQ(launch("--headless --start demo --size 270x480 --frames 30 --seed 9 --dump-scene '" + again + "' --data-dir '" +
                      folder + "/data'"),
               0);
     EXPECT_EQ(readAll(again), dump);

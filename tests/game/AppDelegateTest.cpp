@@ -17,6 +17,7 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "platform/GLView.h"
+#include "store/UserDefault.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ bool launchOn(float width, float height) {
 
 class AppDelegateTest : public ::testing::Test {
 protected:
+    // The splash the launch runs reads the run counter: from a store of the tests' own.
+    void SetUp() override {
+        fw::UserDefault::setDataDirectory(std::string(TIDEPOOL_BINARY_DIR) + "/test-output/AppDelegateTest");
+    }
     void TearDown() override { forgetLaunch(); }
 };
 
@@ -89,6 +94,14 @@ TEST_F(AppDelegateTest, launchFixesTheArtSetAndEveryScreenFigureForTheFrame) {
         EXPECT_DOUBLE_EQ(fw::Director::getInstance().getAnimationInterval(), 1.0 / 60.0);
         EXPECT_EQ(WinSizeD::sharedWD()->getDType(), WinSizeD::kStandard);
     }
+}
+
+TEST_F(AppDelegateTest, launchQueuesTheSplashAsTheFirstScene) {
+    ASSERT_TRUE(launchOn(540, 960));
+    fw::Scene* first = fw::Director::getInstance().getNextScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->getChildrenCount(), 1u);
+    EXPECT_STREQ(first->getChildren().front()->getClassName(), "Splash");
 }
 
 TEST_F(AppDelegateTest, launchStartsWithAnEmptyTileSupply) {

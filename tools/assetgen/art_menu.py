@@ -371,24 +371,29 @@ def help_atlas(g):
     out += ui.button_pair(g, "btn_shut.png", 30, 30, style="coral", icon_kind="close", round_=True)
     out += ui.button_pair(g, "btn_next.png", 40, 40, style="gold", icon_kind="next", round_=True)
     out += ui.button_pair(g, "btn_back.png", 40, 40, style="gold", icon_kind="back", round_=True)
-    pictures = {1: ("modes", 220, 70), 2: ("hot", 200, 40), 3: ("time", 200, 40), 4: ("missions", 220, 90),
-                5: ("coins", 200, 40)}
+    # Each page's texts hang below its picture by fractions of the picture's height (the menu's
+    # layout): 405, 70, 78, 370 and 170 units tall on the 750-unit panel, the drawing centred in it.
+    pictures = {1: ("modes", 220, 202), 2: ("hot", 200, 35), 3: ("time", 200, 39), 4: ("missions", 220, 185),
+                5: ("coins", 200, 85)}
     for page, (what, w, h) in pictures.items():
         def d(ctx, w, h, what=what, page=page):
             if what == "modes":
                 for k, m in enumerate(MODES):
                     mode_badge(ctx, m, w * (0.1 + 0.2 * k), h / 2, 36)
             elif what == "missions":
-                ui.panel(ctx, 1, 1, w - 2, h - 2, "sand", 10)
+                top = (h - 90) / 2  # a 90-unit strip in the middle of the picture
+                ui.panel(ctx, 1, top + 1, w - 2, 88, "sand", 10)
                 for k, kind in enumerate(("creatures", "4", "5", "6", "combo")):
                     art_ingame.mission_icon(ctx, kind, w * (0.12 + 0.19 * k), h / 2, 26)
             else:
                 colour = {"hot": "#F25F5C", "time": "#57C84D", "coins": GOLD}[what]
-                glossy_capsule(ctx, 1, 1, w - 2, h - 2, WATER_DEEP, SAND_LINE, line=1.5)
-                rounded_rect(ctx, 30, 10, (w - 60) * 0.7, h - 20, (h - 20) / 2)
+                bar = min(h, 40)  # the bar keeps its height in a taller picture
+                top = (h - bar) / 2
+                glossy_capsule(ctx, 1, top + 1, w - 2, bar - 2, WATER_DEEP, SAND_LINE, line=1.5)
+                rounded_rect(ctx, 30, top + 10, (w - 60) * 0.7, bar - 20, (bar - 20) / 2)
                 set_colour(ctx, colour)
                 ctx.fill()
-                ui.icon(ctx, {"hot": "bolt", "time": "clock", "coins": "coin"}[what], 16, h / 2, h * 0.6)
+                ui.icon(ctx, {"hot": "bolt", "time": "clock", "coins": "coin"}[what], 16, h / 2, bar * 0.6)
         out.append(("help_%d.png" % page, img(g, w, h, d)))
     extra = {"help_2_1.png": ("combo1", 48, 24), "help_2_2.png": ("combo2", 48, 24), "help_2_3.png": ("hotmode", 48, 24),
              "help_3_1.png": ("clock", 40, 40), "help_3_2.png": ("levelup", 120, 32), "help_5_1.png": ("tools", 180, 44)}

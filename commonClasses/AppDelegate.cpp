@@ -2,6 +2,7 @@
 
 #include "DefinePictureName.h"
 #include "Helper.h"
+#include "InGame.h"
 #include "MyTile.h"
 #include "NotificationHelper.h"
 #include "Resources.h"
@@ -10,10 +11,6 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "platform/GLView.h"
-#if __has_include("InGame.h")
-#include "InGame.h"
-#define TIDEPOOL_HAS_IN_GAME 1
-#endif
 
 AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
@@ -41,10 +38,8 @@ bool AppDelegate::didFinishLaunching() {
 }
 
 void AppDelegate::didEnterBackground() {
-#ifdef TIDEPOOL_HAS_IN_GAME
     // A game in progress comes back paused behind its pause bar.
     if (InGame::runningOne) InGame::runningOne->pauseToShowTask();
-#endif
     fw::Director& director = fw::Director::getInstance();
     director.pause();
     director.stopAnimation();

@@ -3,6 +3,7 @@
 #include "DefinePictureName.h"
 #include "Helper.h"
 #include "InGame.h"
+#include "MainMenu.h"
 #include "QRNLocalizedString.h"
 #include "Score.h"
 
@@ -69,7 +70,8 @@ void LocalLists::toSceneShow() {
         }
         case 1:
         case 4:
-            fw::log("LocalLists: the main menu is not built yet; staying on the waiting screen");
+            fw::Director::getInstance().replaceScene(
+                fw::TransitionFade::create(1.0f, MainMenu::scene(false), toScene == 1 ? black : white));
             return;
         case 2:
         case 6:

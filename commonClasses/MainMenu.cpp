@@ -7,6 +7,7 @@
 #include "DefinePictureName.h"
 #include "Helper.h"
 #include "InvokingJava.h"
+#include "LocalLists.h"
 #include "NotificationHelper.h"
 #include "Players.h"
 #include "PolicyPanel.h"
@@ -31,10 +32,6 @@
 #include "text/LabelTTF.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
-#if __has_include("LocalLists.h")
-#include "LocalLists.h"
-#define TIDEPOOL_HAS_LOCAL_LISTS 1
-#endif
 
 int showReviewRate = 100;
 
@@ -625,13 +622,9 @@ void MainMenu::goStartGame(fw::Node*, int mode) {
     players->setNewHighscore(-1);
     players->loadLocalData();
     InvokingJava::retrieveScoresForMode(mode);
-#ifdef TIDEPOOL_HAS_LOCAL_LISTS
     fw::Scene* next = LocalLists::scene();
     if (auto* lists = dynamic_cast<LocalLists*>(next->getChildByTag(1))) lists->setToScene(2);
     fw::Director::getInstance().replaceScene(fw::TransitionFade::create(1.0f, next, fw::Color3B::black()));
-#else
-    fw::log("MainMenu: mode %d chosen, but this build has no versus screen to open", mode);
-#endif
 }
 
 // ---- panels ----

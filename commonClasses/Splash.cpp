@@ -2,17 +2,13 @@
 
 #include "Helper.h"
 #include "InvokingJava.h"
-#include "MainMenu.h"
+#include "LocalLists.h"
 #include "SoundManager.h"
 #include "actions/Actions.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "core/TransitionFade.h"
 #include "sprites/Sprite.h"
-#if __has_include("LocalLists.h")
-#include "LocalLists.h"
-#define TIDEPOOL_HAS_LOCAL_LISTS 1
-#endif
 
 fw::Scene* Splash::scene() {
     fw::Scene* scene = fw::Scene::create();
@@ -42,11 +38,7 @@ bool Splash::init() {
 
 void Splash::replaceToMainMenu() {
     if (canShowGMG()) InvokingJava::startMoreGames(0);
-#ifdef TIDEPOOL_HAS_LOCAL_LISTS
     fw::Scene* next = LocalLists::scene();
     if (auto* lists = dynamic_cast<LocalLists*>(next->getChildByTag(1))) lists->setToScene(1);
-#else
-    fw::Scene* next = MainMenu::scene(false);
-#endif
     fw::Director::getInstance().replaceScene(fw::TransitionFade::create(1.0f, next, fw::Color3B::black()));
 }

@@ -361,3 +361,32 @@ TEST_F(MenuScreensTest, backOpensTheQuitDialogOnceAndItsYesEndsTheRunWithSetting
             "1");
     }
 }
+
+TEST_F(MenuScreensTest, aModeButtonOpensTheWaitingSceneUnlessTheFingerSlidesOff) {
+    const Window& w = kHd;
+    acceptPrivacyPanel(w);
+    auto idle = run(w, "idle", "menu", "", kIntroDoneFrame + 2);
+    const DumpedNode* classic = firstShown(menuOf(idle.get()), "btn_classic.png");
+    ASSERT_NE(classic, nullptr) << errors;
+
+    // Down on the button, then away from it before lifting: nothing starts, the button shows its
+    // normal picture again.
+    float scale = std::max(w.width / w.designW, w.height / w.designH);
+    int px = int(std::lround(classic->x * scale + (w.width - w.designW * scale) / 2.0f));
+    int py = int(std::lround(w.height - classic->y * scale));
+    std::string slide = "at 300 down " + std::to_string(px) + " " + std::to_string(py) + "\nat 302 move " +
+                        std::to_string(px + 120) + " " + std::to_string(py) + "\nat 304 up " +
+                        std::to_string(px + 120) + " " + std::to_string(py) + "\n";
+    auto slid = run(w, "slide-off", "menu", slide + screenshot(w, 330, "slid-off"), 340);
+    const DumpedNode* menu = menuOf(slid.get());
+    ASSERT_NE(menu, nullptr) << "sliding off the button started the mode";
+    EXPECT_EQ(menu->byFrame("btn_classic_press.png").size(), 0u);
+    EXPECT_EQ(menu->byFrame("btn_classic.png").size(), 1u);
+
+    // A tap: the menu fades to the waiting scene (which goes on to the versus screen).
+    auto chosen = run(w, "chosen", "menu", tap(w, 300, classic) + screenshot(w, 330, "mode-chosen"), 400);
+    ASSERT_EQ(exitCode, 0) << errors;
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(menuOf(chosen.get()), nullptr);
+    EXPECT_FALSE(chosen->byClass("LocalLists").empty()) << "the waiting scene did not open";
+}

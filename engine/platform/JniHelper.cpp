@@ -1,5 +1,6 @@
 #include "platform/JniHelper.h"
 
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -13,9 +14,11 @@ namespace {
 JavaVM* g_vm = nullptr;
 
 // Misses are remembered so that a host call polled every frame logs its absence once, not 60 times
-// a second.
+// a second. Any thread may look a method up, so the record is locked.
 bool firstMiss(const std::string& what) {
+    static std::mutex lock;
     static std::set<std::string> reported;
+    std::lock_guard<std::mutex> guard(lock);
     return reported.insert(what).second;
 }
 

@@ -1,10 +1,13 @@
 #include "InGame.h"
 
+#include "AchievementType.h"
 #include "AdBanner.h"
 #include "ClippingNodeLayer.h"
 #include "DefinePictureName.h"
 #include "DieTiles.h"
 #include "ExchangeFail.h"
+#include "GameCenterHelper.h"
+#include "GameOver.h"
 #include "Helper.h"
 #include "LocalLists.h"
 #include "MyTile.h"
@@ -32,6 +35,7 @@
 #include "sprites/TextureCache.h"
 #include "store/UserDefault.h"
 #include "text/LabelBMFont.h"
+#include "text/LabelTTF.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 
@@ -39,6 +43,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 InGame* InGame::runningOne = nullptr;
@@ -1723,75 +1728,1673 @@ void InGame::deletePliers() {
 
 // ---- clock, levels, hot mode, score display, pause menu and hints ----
 
-void InGame::addTime(fw::Node*, int) {}
-void InGame::addTimeAction(fw::Node*, int) {}
-void InGame::setBarTime() {}
-void InGame::updateTimebar(float) {}
-void InGame::timePass(fw::Sprite*) {}
-void InGame::timeWillEnd() {}
-void InGame::playTimeFish() {}
-void InGame::levelUp() {}
-void InGame::levelUpAddTime(fw::Node*, fw::Node*) {}
-void InGame::setLevelBar() {}
-void InGame::levelAction() {}
-void InGame::levelBarDownOver() {}
-void InGame::setStringToLLevel(float) {}
+namespace {
 
-void InGame::setHotTime(float) {}
-void InGame::updateTimehot(float) {}
-void InGame::hotAction() {}
-void InGame::loadComboResources() {}
-void InGame::comboAction(int) {}
-void InGame::comboFailAction(float) {}
-void InGame::comboAddBubble() {}
-void InGame::comboBubble(float) {}
+// Cost of each tool, in coins.
+constexpr int kKillAllCost = 150;
+constexpr int kShuffleCost = 150;
+constexpr int kHintCost = 100;
+// A time-up that waits for removals still under way gives up after this many ticks (10 s), so a
+// tile left in a moving state by mistake cannot keep the game from ending.
+constexpr int kMaxRemovalWaitTicks = 100;
+// Tag of the advert thank-you dialog on contentLayer.
+constexpr int kThanksTag = 5;
 
-void InGame::addScoreAnim(int) {}
-void InGame::addScore() {}
-void InGame::updateScore(float) {}
-void InGame::checkAchievements() {}
-void InGame::checkAchievementWithScore(long long, long long, const char*, AchievementType) {}
-bool InGame::checkUnlockAchievement(const char*) { return false; }
-void InGame::saveUnlockAchievementType(AchievementType) {}
-void InGame::checkShowAchievement(float) {}
-fw::Sprite* InGame::getAchievementHeadByType(AchievementType) { return nullptr; }
-fw::Sprite* InGame::getAchievementLabelByType(AchievementType) { return nullptr; }
-void InGame::achievementSlideIn() {}
-void InGame::achievementSlideOut() {}
-void InGame::achievementSlideEnd() {}
-void InGame::taskTip(int) {}
+std::string decimal(long long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld", value);
+    return text;
+}
 
-void InGame::bClick(fw::Ref*) {}
-void InGame::killAll() {}
-void InGame::backMenu(float) {}
-void InGame::backMenuB() {}
-bool InGame::deductCoin(int, fw::Node*) { return false; }
-void InGame::stopClick(fw::Node*) {}
-void InGame::startClick(fw::Node*, fw::Node*) {}
-void InGame::enableItem(float) {}
-void InGame::pause() {}
-void InGame::pauseResume(fw::Ref*) {}
-void InGame::pauseHelp(fw::Ref*) {}
-void InGame::pauseQuit(fw::Ref*) {}
-void InGame::pauseRestart(fw::Ref*) {}
-void InGame::pauseSound(fw::Ref*) {}
-void InGame::restartGameNoBtn(fw::Ref*) {}
-fw::Sprite* InGame::helpAction(int) { return nullptr; }
-void InGame::pauseAllSchedulerAndActions() {}
-void InGame::resumeAllSchedulerAndActions() {}
-void InGame::showAdmobThanks() {}
-void InGame::shutThanks(fw::Ref*) {}
-void InGame::mpauseEnabled(bool) {}
-void InGame::updateCoinsForUI() {}
+// An endless loop of numbered frames on `sprite`.
+fw::Action* loopFrames(const char* pattern, int first, int last, float delay) {
+    return fw::RepeatForever::create(fw::Animate::create(numberedAnimation(pattern, first, last, delay)));
+}
 
-bool InGame::hintClick(bool) { return false; }
-bool InGame::hintAttach(bool) { return false; }
-bool InGame::hintSwap(bool) { return false; }
-bool InGame::hintLine(bool) { return false; }
-bool InGame::hintJump(bool) { return false; }
-void InGame::menuHintsTouch(fw::Ref*) {}
-void InGame::checkTile(float) {}
-void InGame::shuffle() {}
-fw::Sprite* InGame::tishiF() { return nullptr; }
-void InGame::runFlash() {}
-void InGame::flashAnimation(fw::Sprite*, float) {}
+std::string formatWord(const char* pattern, const char* word, int number) {
+    char text[128];
+    std::snprintf(text, sizeof text, pattern, word, number);
+    return text;
+}
+
+// Identifiers reported to the game service by this process. Without a service the "already
+// unlocked?" question is always answered no, so this is what keeps each achievement from being
+// reported and shown again on every later award.
+std::vector<std::string>& reportedAchievements() {
+    static std::vector<std::string> reported;
+    return reported;
+}
+
+// Pauses or resumes the timers and actions of `node` and of everything under it.
+void setSubtreePaused(fw::Node* node, bool pause) {
+    for (fw::Node* child : node->getChildren()) setSubtreePaused(child, pause);
+    if (pause) {
+        node->pauseSchedulerAndActions();
+    } else {
+        node->resumeSchedulerAndActions();
+    }
+}
+
+fw::MenuItemSprite* frameButton(const char* normal, const char* pressed, fw::MenuItem::Callback callback) {
+    return fw::MenuItemSprite::create(fw::Sprite::createWithSpriteFrameName(normal),
+                                      fw::Sprite::createWithSpriteFrameName(pressed), std::move(callback));
+}
+
+void setButtonFrames(fw::MenuItemSprite* item, const char* normal, const char* pressed) {
+    item->setNormalImage(fw::Sprite::createWithSpriteFrameName(normal));
+    item->setSelectedImage(fw::Sprite::createWithSpriteFrameName(pressed));
+}
+
+// A dialog button: "tip_btn.png" with a localised caption.
+fw::MenuItemSprite* captionButton(const char* key, fw::MenuItem::Callback callback) {
+    fw::MenuItemSprite* item = frameButton("tip_btn.png", "tip_btn_press.png", std::move(callback));
+    fw::LabelBMFont* caption =
+        fw::LabelBMFont::create(QRNLocalizedString::getStringByKey(key), DefinePictureName::sQRNfont1White);
+    const fw::Size size = item->getContentSize();
+    caption->setPosition(size.width * 42.0f / 84.0f, size.height * 20.0f / 48.0f);
+    item->addChild(caption, 1);
+    return item;
+}
+
+// The board as a move finder found it, put back after every trial and at the end. Pending groups
+// are set aside while the finder works, so no trial can absorb, stop or regroup them, and the tiles
+// they hold (and a selected tile) are kept out of every trial group; each tile gets back the state
+// it had, whatever that was.
+class BoardTrial {
+public:
+    explicit BoardTrial(Swap* board) : swap(board) {
+        pending.swap(swap->getDieTiles());
+        for (int i = 0; i < InGame::kCellCount; ++i) {
+            tiles[i] = swap->getTile(i);
+            states[i] = tiles[i]->getState();
+            // Marked tiles belong to a pending group or a selection: no trial group may grow over them.
+            trialStates[i] = states[i] == MyTile::STATE_MARKED ? MyTile::STATE_DYING : states[i];
+            if (trialStates[i] != states[i]) tiles[i]->setState(trialStates[i]);
+        }
+    }
+    ~BoardTrial() {
+        swap->getDieTiles().clear();
+        for (int i = 0; i < InGame::kCellCount; ++i) {
+            if (swap->getTile(i) != tiles[i].get()) swap->setTile(i, tiles[i].get());
+            tiles[i]->setState(states[i]);
+        }
+        swap->getDieTiles().swap(pending);
+    }
+    BoardTrial(const BoardTrial&) = delete;
+    BoardTrial& operator=(const BoardTrial&) = delete;
+
+    // Undoes one trial that touched `cells` (and whatever groups it made): tiles back in their
+    // cells, those and the grouped cells back in their state, the trial groups dropped.
+    void undo(std::initializer_list<int> cells) {
+        for (int cell : cells) restore(cell);
+        for (const fw::RefPtr<DieTiles>& group : swap->getDieTiles()) {
+            for (int cell : group->getTilesI()) restore(cell);
+        }
+        swap->getDieTiles().clear();
+    }
+    void undoLine(const int* cells, int count) {
+        for (int i = 0; i < count; ++i) restore(cells[i]);
+        undo({});
+    }
+    // The tile that was in `cell` when the finder started.
+    MyTile* original(int cell) const { return tiles[cell].get(); }
+    int trialState(int cell) const { return trialStates[cell]; }
+
+private:
+    void restore(int cell) {
+        if (cell < 0 || cell >= InGame::kCellCount) return;
+        if (swap->getTile(cell) != tiles[cell].get()) swap->setTile(cell, tiles[cell].get());
+        tiles[cell]->setState(trialStates[cell]);
+    }
+
+    Swap* swap;
+    std::vector<fw::RefPtr<DieTiles>> pending;
+    fw::RefPtr<MyTile> tiles[InGame::kCellCount];
+    int states[InGame::kCellCount];
+    int trialStates[InGame::kCellCount];
+};
+
+// The cells 0–63 to draw candidates from without repetition.
+struct Candidates {
+    int cells[InGame::kCellCount];
+    int count = InGame::kCellCount;
+    Candidates() {
+        for (int i = 0; i < InGame::kCellCount; ++i) cells[i] = i;
+    }
+    // Takes the candidate at `index` out, keeping the order of the rest.
+    int take(int index) {
+        int cell = cells[index];
+        for (int i = index; i + 1 < count; ++i) cells[i] = cells[i + 1];
+        --count;
+        return cell;
+    }
+    int takeRandom() { return take(int(fw::random32() % uint32_t(count))); }
+};
+
+}  // namespace
+
+// ---- clock ----
+
+void InGame::addTime(fw::Node*, int tenths) {
+    pendingAddTime = 0;
+    timeLeft = std::min(timeLeft + tenths, kMaxTimeTenths);
+    if (waitingForRemovals && timeLeft > 0) {
+        // A bonus landed while the game was about to end: play goes on.
+        waitingForRemovals = false;
+        removalWaitTicks = 0;
+        setTouchEnabled(true);
+        if (toolMenu && !killAllMenu && !paused) toolMenu->setEnabled(true);
+    }
+    if (timeLeft > timeWarning) {
+        redLight->stopAllActions();
+        if (redLight->getParent()) redLight->removeFromParent(true);
+        timebarBg->setDisplayFrameWithName("timebar_bg.png");
+        fw::Sprite* orange = timeBars[0].get();
+        const fw::Size fill = orange->getContentSize();
+        orange->setTexture(fw::TextureCache::getInstance()->addImage(DefinePictureName::sQRNbarTime));
+        orange->setTextureRect(fw::Rect(0, 0, fill.width, fill.height));
+        timeBarLight->stopAllActions();
+        timePass(timeBarLight.get());
+        SoundManager::sharedInstance()->stopPlayEffectTimeWOver();
+    }
+    setBarTime();
+}
+
+void InGame::addTimeAction(fw::Node* sprite, int seconds) {
+    if (!sprite) return;
+    pendingAddTime += seconds;
+    fw::Sprite* light = fw::Sprite::createWithSpriteFrameName("time_light.png");
+    fw::Vec2 start = sprite->getPosition();
+    if (sprite == taskTipSprite) {
+        start = start + fw::Vec2(168.0f, -17.0f);
+    } else if (sprite != addTimeIcon) {
+        start = start + fw::Vec2(17.5f, -24.25f);
+    }
+    light->setPosition(start);
+    contentLayer->addChild(light, 3);
+    const fw::Vec2 fish = timeFish->getPosition();
+    const fw::Size fishSize = timeFish->getContentSize();
+    fw::BezierConfig path;
+    path.controlPoint_1 = start + fw::Vec2(50.0f, 50.0f);
+    path.controlPoint_2 = fw::Vec2(fish.x + fishSize.width, fish.y + fishSize.height) + fw::Vec2(50.0f, 50.0f);
+    path.endPosition =
+        fw::Vec2(fish.x + fishSize.width * 36.0f / 108.0f, fish.y + fishSize.height * 29.0f / 106.0f);
+    light->runAction(fw::Sequence::create(
+        fw::Spawn::create(fw::BezierTo::create(1.1f, path), fw::ScaleTo::create(1.1f, 0.4f)),
+        fw::CallFuncN::create([this, seconds](fw::Node* node) {
+            // Several bonuses may fly at once: the clock waits until the last one has landed.
+            const int stillFlying = std::max(pendingAddTime - seconds, 0);
+            node->removeFromParent(true);
+            playTimeFish();
+            addTime(nullptr, seconds * 10);
+            pendingAddTime = stillFlying;
+        })));
+}
+
+void InGame::setBarTime() {
+    int s = (std::max(timeLeft, 0) + 9) / 10;
+    int m = 0, r = 0;
+    if (s < 180) {
+        m = s / 60;
+        r = s % 60;
+    } else {
+        m = 3;
+        r = 0;
+        s = 180;
+    }
+    fw::Sprite* orange = timeBars[0].get();
+    fw::Sprite* yellow = timeBars[1].get();
+    fw::Sprite* green = timeBars[2].get();
+    const float B = timebarBg->getContentSize().width;
+    auto setWidth = [](fw::Sprite* fill, float w) {
+        fill->setTextureRect(fw::Rect(0, 0, w, fill->getContentSize().height));
+    };
+    if (s < 60) {
+        setWidth(yellow, 0);
+        setWidth(green, 0);
+        currentTimeBar = orange;
+    } else if (s == 60) {
+        setWidth(orange, B);
+        setWidth(yellow, 0);
+        setWidth(green, 0);
+        currentTimeBar = orange;
+    } else if (s < 120) {
+        setWidth(orange, B);
+        setWidth(green, 0);
+        currentTimeBar = yellow;
+    } else if (s == 120) {
+        setWidth(orange, B);
+        setWidth(yellow, B);
+        setWidth(green, 0);
+        currentTimeBar = yellow;
+    } else if (s < 180) {
+        setWidth(orange, B);
+        setWidth(yellow, B);
+        currentTimeBar = green;
+    } else {
+        setWidth(orange, B);
+        setWidth(yellow, B);
+        setWidth(green, B);
+        currentTimeBar = green;
+    }
+    if (currentTimeBar != previousTimeBar) {
+        timePass(timeBarLight.get());
+        previousTimeBar = currentTimeBar;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, r < 10 ? "%d:0%d" : "%d:%d", m, r);
+    timeLabel->setString(text);
+
+    const float w = r == 0 && m != 0 ? B : B * float(std::max(timeLeft, 0) % 600) / 10.0f / 60.0f;
+    timeBarLight->setPositionX(w + orange->getPositionX() - 5.0f);
+    if (m != 3) {
+        setWidth(currentTimeBar, w);
+        if (timeLeft == timeWarning) timeWillEnd();
+    }
+}
+
+bool InGame::removalsPending() const {
+    if (!swap->getDieTiles().empty()) return true;
+    for (int i = 0; i < kCellCount; ++i) {
+        const int state = swap->getTile(i)->getState();
+        if (state == MyTile::STATE_DYING || state == MyTile::STATE_FALLING || state == MyTile::STATE_MOVING) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void InGame::updateTimebar(float) {
+    timeLeft -= 1;
+    if (timeLeft >= 0) {
+        setBarTime();
+        return;
+    }
+    timeLeft = 0;
+    // A bonus still flying to the clock counts: play goes on when it lands.
+    if (pendingAddTime != 0) return;
+    // A line released at the last moment is finished first, so its groups are scored too.
+    if (swap->getIsSwap() == Swap::MODE_LINE && lineDragging && lineDirection != 0) {
+        unschedule(&InGame::updateLineTimeToHint);
+        lineToDelete(nullptr, true);
+        lineDragging = false;
+    }
+    // Groups still shaking, jumping, falling or cascading are removed and scored before the end,
+    // so the final score is the one reported and stored. No new move starts meanwhile.
+    if (removalsPending() && removalWaitTicks < kMaxRemovalWaitTicks) {
+        if (!waitingForRemovals) {
+            waitingForRemovals = true;
+            setTouchEnabled(false);
+            if (toolMenu) toolMenu->setEnabled(false);
+        }
+        ++removalWaitTicks;
+        return;
+    }
+    if (removalWaitTicks >= kMaxRemovalWaitTicks) {
+        fw::log("InGame: time up with removals still under way after %d ticks; ending anyway", removalWaitTicks);
+    }
+    timeUp();
+}
+
+void InGame::timeUp() {
+    unschedule(&InGame::updateTimebar);
+    timeOver = true;
+    waitingForRemovals = false;
+    removalWaitTicks = 0;
+    timeLabel->setVisible(false);
+    timeBarLight->setVisible(false);
+    redLight->stopAllActions();
+    redLight->setVisible(false);
+    if (swap->getIsSwap() == Swap::MODE_LINE) {
+        if (lineDragging && lineDirection != 0) {
+            unschedule(&InGame::updateLineTimeToHint);
+            lineToDelete(nullptr, true);
+            lineDragging = false;
+        }
+    } else {
+        unscheduleAllSelectors();
+        // The count-up stops with the timers: show the final score at once.
+        shownScore = score->getScores();
+        scoreLabel->setString(decimal(shownScore));
+    }
+
+    const fw::Size win = fw::Director::getInstance().getWinSize();
+    const fw::Vec2 at = boardClip->getPosition();
+    fw::Sprite* band = fw::Sprite::create();
+    band->setColor(fw::Color3B(0, 0, 0));
+    band->setTextureRect(fw::Rect(0, 0, win.width, bm->getContentSize().height * 0.25f));
+    band->setOpacity(125);
+    band->setPosition(at);
+    contentLayer->addChild(band, 4);
+    band->runAction(fw::Sequence::create(fw::DelayTime::create(2.2f), fw::RemoveSelf::create()));
+
+    fw::Sprite* timeOverSprite = fw::Sprite::createWithSpriteFrameName("time_over.png");
+    timeOverSprite->setPosition(at);
+    contentLayer->addChild(timeOverSprite, 4);
+    timeOverSprite->runAction(fw::Sequence::create(
+        fw::Spawn::create(fw::ScaleTo::create(1.0f, 3.0f), fw::FadeOut::create(1.0f)), fw::RemoveSelf::create()));
+
+    fw::Sprite* gameOverSprite = fw::Sprite::createWithSpriteFrameName("game_over.png");
+    gameOverSprite->setPosition(at);
+    gameOverSprite->setOpacity(0);
+    contentLayer->addChild(gameOverSprite, 4);
+    gameOverSprite->runAction(fw::Sequence::create(
+        fw::DelayTime::create(1.1f), fw::FadeIn::create(0.0f),
+        fw::Spawn::create(fw::ScaleTo::create(1.0f, 3.0f), fw::FadeOut::create(1.0f)), fw::RemoveSelf::create()));
+
+    if (GameOver* panel = GameOver::create(remoteController)) {
+        contentLayer->addChild(panel, 5);
+        panel->initWith(score);
+        panel->setPosition(at);
+        if (fw::Sprite* panelBg = panel->getBg()) {
+            panelBg->setScale(0.0f);
+            panelBg->runAction(fw::Sequence::create(fw::DelayTime::create(2.1f), fw::ScaleTo::create(0.5f, 1.0f)));
+        }
+    }
+
+    SoundManager::sharedInstance()->playEffectTimeover();
+    musicFade();
+    AdBanner::destroy();
+    toolMenu->setEnabled(false);
+    setBarTime();
+}
+
+void InGame::timePass(fw::Sprite* light) {
+    if (!light) return;
+    const char* word = currentTimeBar == timeBars[1].get()   ? "yellow"
+                       : currentTimeBar == timeBars[2].get() ? "green"
+                                                             : "orange";
+    light->stopAllActions();
+    fw::Animation* animation = fw::Animation::create();
+    for (int i = 1; i <= 6; ++i) animation->addSpriteFrameWithName(formatWord("timebar_%s_light%d.png", word, i));
+    animation->setDelayPerUnit(0.1f);
+    light->runAction(fw::RepeatForever::create(fw::Animate::create(animation)));
+}
+
+void InGame::timeWillEnd() {
+    SoundManager::sharedInstance()->playEffectTimeWOver();
+    fw::Sprite* orange = timeBars[0].get();
+    const fw::Size fill = orange->getContentSize();
+    orange->setTexture(fw::TextureCache::getInstance()->addImage(DefinePictureName::sQRNbarTimeRed));
+    orange->setTextureRect(fw::Rect(0, 0, fill.width, fill.height));
+    timeBarLight->stopAllActions();
+    timeBarLight->runAction(loopFrames("timebar_red_light%d.png", 1, 6, 0.1f));
+    if (redLight->getParent()) redLight->removeFromParent(true);
+    contentLayer->addChild(redLight.get());
+    redLight->runAction(loopFrames("red_light%d.png", 1, 6, 0.1f));
+}
+
+void InGame::playTimeFish() {
+    fw::Animation* bite = numberedAnimation("time_fish%d.png", 1, 4, 0.1f);
+    bite->setRestoreOriginalFrame(true);
+    timeFish->runAction(fw::Animate::create(bite));
+    fw::Sprite* glow = fw::Sprite::create();
+    glow->setPosition(centreOf(timeFish));
+    timeFish->addChild(glow);
+    glow->runAction(fw::Sequence::create(fw::DelayTime::create(0.4f),
+                                         fw::Animate::create(numberedAnimation("fish_addtime_light%d.png", 1, 4, 0.1f)),
+                                         fw::RemoveSelf::create()));
+}
+
+// ---- levels ----
+
+void InGame::levelUp() {
+    SoundManager* sound = SoundManager::sharedInstance();
+    sound->playIngameMusic();
+    sound->playEffectLevelUp();
+
+    const fw::Size win = fw::Director::getInstance().getWinSize();
+    fw::Sprite* banner = fw::Sprite::create();
+    fw::Sprite* levelWord = fw::Sprite::createWithSpriteFrameName("level.png");
+    const fw::Size levelSize = levelWord->getContentSize();
+    levelWord->setPosition(-levelSize.width / 5.0f, 0.0f);
+    banner->addChild(levelWord);
+    fw::LabelBMFont* number = fw::LabelBMFont::create(format("%d", score->getLevel()), DefinePictureName::sQRNfontLevelUp);
+    number->setPosition(levelSize.width / 2.0f, 1.0f);
+    banner->addChild(number);
+    fw::Sprite* clock = fw::Sprite::createWithSpriteFrameName("icon_time.png");
+    const fw::Size iconSize = clock->getContentSize();
+    const float lowY = -levelSize.height / 2.0f - iconSize.height / 2.0f;
+    clock->setPosition(iconSize.width, lowY);
+    banner->addChild(clock);
+    fw::LabelBMFont* bonus =
+        fw::LabelBMFont::create(format("+%d", score->getAddTimeForNewLevel()), DefinePictureName::sQRNfont5White);
+    bonus->setPosition(-8.0f, lowY);
+    banner->addChild(bonus);
+    fw::Sprite* bubble = fw::Sprite::createWithSpriteFrameName("level_bubble1.png");
+    const float bubbleW = bubble->getContentSize().width;
+    bubble->runAction(loopFrames("level_bubble%d.png", 1, 3, 0.1f));
+    banner->addChild(bubble);
+    banner->setPosition(-bubbleW / 2.0f, win.height * 2.0f / 3.0f);
+    contentLayer->addChild(banner);
+    banner->runAction(fw::Sequence::create(fw::MoveBy::create(3.5f, fw::Vec2(win.width + 2.0f * bubbleW, 0.0f)),
+                                           fw::RemoveSelf::create()));
+    banner->runAction(fw::Sequence::create(
+        fw::DelayTime::create(0.875f),
+        fw::CallFuncN::create([this](fw::Node* node) { levelUpAddTime(nullptr, node); })));
+
+    nextTileSprite->runAction(fw::Spawn::create(
+        fw::FadeOut::create(0.1f),
+        fw::MoveBy::create(0.1f, fw::Vec2(0.0f, -levelWaterTop->getContentSize().height - 10.0f))));
+
+    levelWater->setColor(fw::Color3B(uint8_t(fw::random32() % 255), uint8_t(fw::random32() % 255),
+                                     uint8_t(fw::random32() % 255)));
+    levelBarDown = true;
+    levelWater->stopAllActions();
+    levelWater->runAction(fw::Sequence::create(fw::ScaleTo::create(2.5f, 1.0f, 0.0f),
+                                               fw::CallFunc::create([this] { levelBarDownOver(); })));
+    levelWaterTop->runAction(
+        fw::MoveTo::create(2.5f, fw::Vec2(levelWaterTop->getPositionX(), barUp->getContentSize().height * 19.0f / 97.0f)));
+}
+
+void InGame::levelUpAddTime(fw::Node*, fw::Node* banner) {
+    addTimeAction(banner, score->getAddTimeForNewLevel());
+    const int mode = swap->getIsSwap();
+    if ((mode == Swap::MODE_RIPPLES || mode == Swap::MODE_LINE) && score->getLevel() <= 4) {
+        MyTile::addOneTileToShow();
+    } else {
+        MyTile::replaceTileToShow(swap.get(), tileSprites, kCellCount);
+    }
+    const fw::Size upSize = barUp->getContentSize();
+    const float x = upSize.width * 578.0f / 627.0f;
+    nextTileSprite->stopAllActions();
+    nextTileSprite->setDisplayFrameWithName(blockFrame(MyTile::getNextToShow()));
+    nextTileSprite->setPosition(x, upSize.height);
+    nextTileSprite->runAction(fw::Spawn::create(fw::FadeIn::create(0.1f),
+                                                fw::MoveTo::create(0.1f, fw::Vec2(x, upSize.height * 47.0f / 97.0f))));
+}
+
+void InGame::setLevelBar() {
+    if (levelBarDown) return;
+    const long long top = score->getSLTop(score->getLevel());
+    // In floating point: whole-number division would keep the gauge empty until the target. A level
+    // whose target lies at or below its start is already passed: full.
+    double p = top > levelBaseScore ? double(shownScore - levelBaseScore) / double(top - levelBaseScore) : 1.0;
+    p = std::min(std::max(p, 0.0), 1.0);
+    levelWater->setScaleY(float(p));
+    const float lift = WinSizeD::sharedWD()->getDType() == 2 ? 10.0f : 5.0f;
+    levelWaterTop->setPosition(levelWaterTop->getPositionX(), float(p) * levelWater->getContentSize().height +
+                                                                  levelWaterTop->getContentSize().height + lift);
+}
+
+void InGame::levelAction() { levelWaterTop->runAction(loopFrames("water%d.png", 1, 4, 0.1f)); }
+
+void InGame::levelBarDownOver() { levelBarDown = false; }
+
+void InGame::setStringToLLevel(float) {
+    const bool wasShowingLevel = levelLabelShowsLevel;
+    levelLabelShowsLevel = !levelLabelShowsLevel;
+    if (wasShowingLevel) {
+        levelLabel->setString(decimal(score->getSLTop(score->getLevel())));
+    } else {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s %d-%d", QRNLocalizedString::getStringByKey("INGAME_LEVEL").c_str(),
+                      score->getLevel(), score->getLevel() + 1);
+        levelLabel->setString(text);
+    }
+}
+
+// ---- hot mode and combos ----
+
+void InGame::setHotTime(float value) {
+    hotTime = std::min(std::max(value, 0.0f), 100.0f);
+    const float width = barUp->getContentSize().width / 627.0f * (hotTime / 100.0f) * 120.0f;
+    hotBar->setTextureRect(fw::Rect(0, 0, width, hotBar->getContentSize().height));
+    if (hotTime == 100.0f && !score->getIsHot()) {
+        score->setIsHot(true);
+        hotTime = 100.0f;
+        score->setThot(score->getThot() + 1);
+        hotAction();
+    } else if (hotTime == 0.0f && score->getIsHot()) {
+        score->setIsHot(false);
+        if (hotFlame) {
+            hotFlame->removeFromParent(true);
+            hotFlame = nullptr;
+        }
+        hotLayer->removeAllChildren(true);
+    }
+}
+
+void InGame::updateTimehot(float) {
+    float step = 0.0f;
+    if (score->getIsHot()) {
+        step = 1.0f;
+    } else {
+        switch (swap->getIsSwap()) {
+            case Swap::MODE_CLICK:
+            case Swap::MODE_LINE: step = 0.2f; break;
+            case Swap::MODE_RIPPLES:
+            case Swap::MODE_CLASSIC: step = 0.1f; break;
+            default: return;  // jumple keeps an idle gauge
+        }
+    }
+    setHotTime(hotTime - step);
+}
+
+void InGame::hotAction() {
+    const fw::Size upSize = barUp->getContentSize();
+    if (hotFlame) hotFlame->removeFromParent(true);
+    hotFlame = fw::Sprite::create();
+    hotFlame->setPosition(upSize.width * 306.0f / 627.0f, upSize.height * 29.0f / 74.0f);
+    barUp->addChild(hotFlame);
+    hotFlame->runAction(loopFrames("hotmode_flash%d.png", 1, 4, 0.1f));
+
+    hotLayer->removeAllChildren(true);
+    const float W = bm->getContentSize().width;
+    const float x0 = W * 49.0f / 634.0f, y0 = W * 53.0f / 634.0f, h = W * 153.0f / 1268.0f;
+    for (int i = 0; i < 16; ++i) {
+        fw::Vec2 strip, spark;
+        bool side = true;
+        if (i < 4) {
+            strip = fw::Vec2(x0 - h / 2, y0 + h / 2 + 2 * h * float(i));
+            spark = fw::Vec2(strip.x, strip.y - h);
+        } else if (i < 8) {
+            strip = fw::Vec2(x0 + h / 2 + 2 * h * float(i - 4), y0 + h / 2 + 7 * h);
+            spark = fw::Vec2(strip.x - h, strip.y);
+            side = false;
+        } else if (i < 12) {
+            strip = fw::Vec2(x0 + h / 2 + 7 * h, y0 + h / 2 + 2 * h * float(11 - i));
+            spark = fw::Vec2(strip.x, strip.y + h);
+        } else {
+            strip = fw::Vec2(x0 + h / 2 + 2 * h * float(15 - i), y0 - h / 2);
+            spark = fw::Vec2(strip.x + h, strip.y);
+            side = false;
+        }
+        // Neighbouring strips run one frame apart, so the light travels round the board.
+        fw::Animation* run = fw::Animation::create();
+        for (int j = 0; j < 8; ++j) {
+            char name[48];
+            std::snprintf(name, sizeof name, "hotmode_light%d%s.png", (i + j) % 8 + 1, side ? "_v" : "");
+            run->addSpriteFrameWithName(name);
+        }
+        run->setDelayPerUnit(0.1f);
+        fw::Sprite* light = fw::Sprite::create();
+        light->setPosition(strip);
+        hotLayer->addChild(light);
+        light->runAction(fw::RepeatForever::create(fw::Animate::create(run)));
+        for (const fw::Vec2& at : {strip, spark}) {
+            fw::Sprite* sparkle = fw::Sprite::create();
+            sparkle->setPosition(at);
+            hotLayer->addChild(sparkle);
+            sparkle->runAction(loopFrames("light_point%d.png", 1, 4, 0.1f));
+        }
+    }
+}
+
+void InGame::loadComboResources() {
+    static const char* const letters[5] = {"combo-c.png", "combo-o.png", "combo-m.png", "combo-b.png", "combo-o.png"};
+    fw::Node* previous = nullptr;
+    for (int tag = 6; tag >= 2; --tag) {
+        fw::Sprite* letter = fw::Sprite::createWithSpriteFrameName(letters[tag - 2]);
+        const float w = letter->getContentSize().width;
+        if (!previous) {
+            letter->setPosition(-w, 0.0f);
+        } else {
+            letter->setPosition(previous->getPositionX() - previous->getContentSize().width / 2.0f - w / 2.0f, 0.0f);
+        }
+        comboNode->addChild(letter, 0, tag);
+        previous = letter;
+    }
+    fw::LabelBMFont* count = fw::LabelBMFont::create("0", DefinePictureName::sQRNfont1);
+    const fw::Size size = count->getContentSize();
+    count->setPosition(previous->getPositionX() - previous->getContentSize().width / 2.0f - size.width / 2.0f - 1.0f,
+                       -size.height / 6.0f);
+    comboNode->addChild(count, 0, 1);
+}
+
+void InGame::comboAction(int count) {
+    unschedule(&InGame::comboFailAction);
+    unschedule(&InGame::comboBubble);
+    if (swap->getIsSwap() == Swap::MODE_JUMPLE) {
+        scheduleOnce(&InGame::comboFailAction, 7.0f);
+        schedule(&InGame::comboBubble, 7.0f / 6.0f, 5);
+    } else {
+        scheduleOnce(&InGame::comboFailAction, 3.0f);
+        schedule(&InGame::comboBubble, 0.5f, 5);
+    }
+    if (count < 2) return;
+    comboAddBubble();
+    if (count == 2) comboNode->runAction(fw::ScaleTo::create(0.1f, 1.0f));
+    if (task) taskTip(task->updateCLength(count));
+    if (auto* label = dynamic_cast<fw::LabelBMFont*>(comboNode->getChildByTag(1))) {
+        const float oldWidth = label->getContentSize().width;
+        label->setString(format("%d", count));
+        const float newWidth = label->getContentSize().width;
+        // The right edge stays against the "c".
+        if (newWidth != oldWidth) label->setPositionX(label->getPositionX() + (oldWidth - newWidth) / 2.0f);
+    }
+}
+
+void InGame::comboFailAction(float) {
+    score->setComboCount(0);
+    comboNode->runAction(fw::ScaleTo::create(0.1f, 0.0f));
+}
+
+void InGame::comboAddBubble() {
+    for (int tag = 2; tag <= 6; ++tag) {
+        fw::Node* letter = comboNode->getChildByTag(tag);
+        if (!letter || letter->getChildByTag(1)) continue;
+        fw::Sprite* bubble = fw::Sprite::createWithSpriteFrameName("bubble-1.png");
+        bubble->setPosition(centreOf(letter));
+        letter->addChild(bubble, 0, 1);
+    }
+}
+
+void InGame::comboBubble(float) {
+    for (int tag = 6; tag >= 2; --tag) {
+        fw::Node* letter = comboNode->getChildByTag(tag);
+        if (!letter || !letter->getChildByTag(1)) continue;
+        letter->removeChildByTag(1, true);
+        fw::Sprite* burst = fw::Sprite::create();
+        burst->setPosition(centreOf(letter));
+        letter->addChild(burst);
+        burst->runAction(fw::Sequence::create(fw::Animate::create(numberedAnimation("bubble-%d.png", 2, 3, 0.05f)),
+                                              fw::RemoveSelf::create()));
+        return;
+    }
+}
+
+// ---- score display and achievements ----
+
+void InGame::addScoreAnim(int cell) {
+    if (cell < 0 || cell >= kCellCount) {
+        fw::log("InGame::addScoreAnim: cell %d not on the board; points counted without the float", cell);
+        addScore();
+        return;
+    }
+    if (!score->getIsHot() && !score->getIskillall()) setHotTime(hotTime + float(score->getEliminateAmount()));
+
+    fw::LabelBMFont* points = score->getShowN();
+    const fw::Size bmSize = bm->getContentSize();
+    const fw::Sprite* over = cell % 8 == 7 ? tileSprites[cell - 1] : tileSprites[cell];
+    points->setPosition(boardClip->getPositionX() - bmSize.width / 2.0f + over->getPositionX(),
+                        boardClip->getPositionY() - bmSize.height / 2.0f + tileSprites[cell]->getPositionY());
+    points->setScale(0.0f);
+    contentLayer->addChild(points);
+    const float rise = tileSprites[0]->getContentSize().height;
+    auto leave = [rise] {
+        return fw::Spawn::create(fw::MoveBy::create(0.7f, fw::Vec2(0.0f, rise)), fw::FadeOut::create(0.7f));
+    };
+    points->runAction(fw::Sequence::create(fw::ScaleTo::create(0.4f, 1.0f), fw::DelayTime::create(0.3f), leave(),
+                                           fw::RemoveSelf::create()));
+    const fw::Vec2 p = points->getPosition();
+    const float halfP = points->getContentSize().width / 2.0f;
+
+    bool comboShown = false;
+    if (score->getComboCount() > 1) {
+        if (fw::Sprite* badge = score->getShowEOH(false)) {
+            badge->setCascadeOpacityEnabled(true);
+            badge->setPosition(p.x + halfP + badge->getContentSize().width / 2.0f, p.y + 3.0f);
+            badge->setScale(0.0f);
+            contentLayer->addChild(badge);
+            badge->runAction(fw::Sequence::create(fw::DelayTime::create(0.1f), fw::ScaleTo::create(0.4f, 1.0f),
+                                                  fw::DelayTime::create(0.2f), leave(), fw::RemoveSelf::create()));
+            comboShown = true;
+        }
+    }
+    if (score->getIsHot()) {
+        if (fw::Sprite* badge = score->getShowEOH(true)) {
+            const float b = comboShown ? 1.0f : 0.0f;
+            const float w = badge->getContentSize().width;
+            badge->setCascadeOpacityEnabled(true);
+            badge->setPosition(p.x + halfP + (comboShown ? w * 3.0f / 2.0f : w / 2.0f), p.y + 3.0f);
+            badge->setScale(0.0f);
+            contentLayer->addChild(badge);
+            badge->runAction(fw::Sequence::create(fw::DelayTime::create((b + 1.0f) * 0.1f),
+                                                  fw::ScaleTo::create(0.4f, 1.0f),
+                                                  fw::DelayTime::create((2.0f - b) * 0.1f), leave(),
+                                                  fw::RemoveSelf::create()));
+        }
+    }
+    addScore();
+}
+
+void InGame::addScore() {
+    if (!taskTipShown) score->setScores(score->getScores() + score->getSAdd());
+    taskTipShown = false;
+    // At least one point a tick: a difference below 25 would otherwise never be counted.
+    scoreStep = std::max((score->getScores() - shownScore) / 25, 1LL);
+    schedule(&InGame::updateScore, 0.04f);
+    checkAchievements();
+}
+
+void InGame::updateScore(float) {
+    const long long real = score->getScores();
+    if (shownScore == real) {
+        unschedule(&InGame::updateScore);
+        return;
+    }
+    shownScore = real - shownScore < scoreStep ? real : shownScore + scoreStep;
+    scoreLabel->setString(decimal(shownScore));
+    if (shownScore > score->getSLTop(score->getLevel())) {
+        score->setLevel(score->getLevel() + 1);
+        levelBaseScore = score->getScores();
+        levelUp();
+        char text[128];
+        std::snprintf(text, sizeof text, "%s %d", QRNLocalizedString::getStringByKey("INGAME_LEVEL").c_str(),
+                      score->getLevel());
+        levelLabel->setString(text);
+    } else {
+        setLevelBar();
+    }
+}
+
+void InGame::checkAchievements() {
+    const int mode = score->getModeType();
+    for (int k = 1; k <= kAchievementsPerMode; ++k) {
+        AchievementType type = achievementTypeFor(mode, k);
+        checkAchievementWithScore(shownScore, achievementThreshold(mode, k), achievementIdentifier(type).c_str(), type);
+    }
+}
+
+void InGame::checkAchievementWithScore(long long value, long long threshold, const char* identifier,
+                                       AchievementType type) {
+    if (value < threshold) return;
+    if (checkUnlockAchievement(identifier)) saveUnlockAchievementType(type);
+}
+
+bool InGame::checkUnlockAchievement(const char* identifier) {
+    if (!identifier || !*identifier) return false;
+    std::vector<std::string>& reported = reportedAchievements();
+    if (std::find(reported.begin(), reported.end(), identifier) != reported.end()) return false;
+    if (GameCenterHelper::getAchievementForIdentifier(identifier)) return false;
+    GameCenterHelper::reportAchievement(identifier, 100.0);
+    reported.emplace_back(identifier);
+    return true;
+}
+
+void InGame::forgetReportedAchievements() { reportedAchievements().clear(); }
+
+void InGame::saveUnlockAchievementType(AchievementType type) {
+    if (std::find(pendingAchievements.begin(), pendingAchievements.end(), type) == pendingAchievements.end()) {
+        pendingAchievements.push_back(type);
+    }
+}
+
+void InGame::checkShowAchievement(float) {
+    if (achievementShowing || pendingAchievements.empty()) return;
+    if (achievementPanel) achievementPanel->removeFromParent(true);
+    if (achievementLabel) achievementLabel->removeFromParent(true);
+    achievementPanel = achievementLabel = nullptr;
+
+    const AchievementType type = pendingAchievements.front();
+    pendingAchievements.erase(pendingAchievements.begin());
+    fw::Sprite* panel = fw::Sprite::create(achievementPanelImage(score->getModeType()));
+    if (fw::Sprite* head = getAchievementHeadByType(type)) {
+        head->setPosition(centreOf(panel));
+        panel->addChild(head);
+    }
+    fw::Sprite* label = getAchievementLabelByType(type);
+    // Both halves or neither: a banner without its name is skipped, and nothing of it is kept.
+    if (!panel || !label) return;
+    contentLayer->addChild(panel, 1);
+    contentLayer->addChild(label, 1);
+    achievementPanel = panel;
+    achievementLabel = label;
+    achievementSlideIn();
+}
+
+fw::Sprite* InGame::getAchievementHeadByType(AchievementType type) {
+    if (!isAchievementType(type)) return nullptr;
+    achievementTexture = achievementHeadImage(type);
+    return fw::Sprite::create(achievementTexture);
+}
+
+fw::Sprite* InGame::getAchievementLabelByType(AchievementType type) {
+    if (!isAchievementType(type)) return nullptr;
+    const std::string name = QRNLocalizedString::getStringByKey(achievementNameKey(type).c_str());
+    if (name.empty()) return nullptr;
+    fw::Sprite* panel = fw::Sprite::create("achievements/namepanel.png");
+    const fw::Size size = panel->getContentSize();
+    fw::LabelBMFont* text =
+        fw::LabelBMFont::create(name, DefinePictureName::sQRNfont1White, size.width, fw::TextAlignment::Center);
+    text->setPosition(size.width / 2.0f, size.height / 2.0f - 5.0f);
+    text->setScale(0.9f);
+    panel->addChild(text);
+    return panel;
+}
+
+void InGame::achievementSlideIn() {
+    if (!achievementPanel || !achievementLabel) return;
+    fw::Director& director = fw::Director::getInstance();
+    const fw::Size V = director.getVisibleSize();
+    const fw::Vec2 O = contentLayer->convertToNodeSpace(director.getVisibleOrigin());
+    fw::Sprite* panel = achievementPanel;
+    fw::Sprite* label = achievementLabel;
+    panel->setCascadeOpacityEnabled(true);
+    achievementShowing = true;
+    panel->setPosition(O + fw::Vec2(V.width * 0.1f,
+                                    V.height * 0.5f + panel->getContentSize().height * panel->getScale() / 2.0f));
+    panel->setOpacity(0);
+    panel->setScale(0.2f);
+    panel->runAction(fw::Spawn::create(fw::FadeIn::create(0.5f),
+                                       fw::MoveBy::create(1.0f, fw::Vec2(V.width / 2.0f - panel->getPositionX(), 0.0f)),
+                                       fw::ScaleTo::create(0.7f, 1.0f)));
+    label->setCascadeOpacityEnabled(true);
+    label->setPosition(O.x + V.width * 0.25f, panel->getPositionY() - panel->getContentSize().height / 2.0f -
+                                                  label->getContentSize().height * 0.6f);
+    label->setOpacity(0);
+    label->setScale(0.2f);
+    label->runAction(fw::Spawn::create(
+        fw::FadeIn::create(0.5f), fw::ScaleTo::create(0.7f, 1.0f),
+        fw::Sequence::create(fw::MoveBy::create(1.0f, fw::Vec2(V.width / 2.0f - label->getPositionX(), 0.0f)),
+                             fw::CallFunc::create([this] { achievementSlideOut(); }))));
+}
+
+void InGame::achievementSlideOut() {
+    if (!achievementPanel || !achievementLabel) return;
+    fw::Director& director = fw::Director::getInstance();
+    const fw::Size V = director.getVisibleSize();
+    const fw::Vec2 O = contentLayer->convertToNodeSpace(director.getVisibleOrigin());
+    achievementPanel->runAction(fw::Spawn::create(
+        fw::FadeOut::create(0.5f),
+        fw::MoveBy::create(1.0f, fw::Vec2(O.x + V.width * 0.9f - achievementPanel->getPositionX(), 0.0f))));
+    achievementLabel->runAction(fw::Spawn::create(
+        fw::FadeOut::create(0.5f),
+        fw::Sequence::create(
+            fw::MoveBy::create(1.0f, fw::Vec2(O.x + V.width * 0.75f - achievementLabel->getPositionX(), 0.0f)),
+            fw::CallFunc::create([this] { achievementSlideEnd(); }))));
+}
+
+void InGame::achievementSlideEnd() {
+    achievementShowing = false;
+    if (achievementPanel) achievementPanel->removeFromParent(true);
+    if (achievementLabel) achievementLabel->removeFromParent(true);
+    achievementPanel = achievementLabel = nullptr;
+    if (!achievementTexture.empty()) {
+        fw::TextureCache* textures = fw::TextureCache::getInstance();
+        textures->removeTextureForKey(achievementTexture);
+        for (int mode = 0; mode < 5; ++mode) textures->removeTextureForKey(achievementPanelImage(mode));
+    }
+}
+
+// ---- missions ----
+
+void InGame::taskTip(int rowTag) {
+    if (rowTag == 0 || !task) return;
+    const int32_t* goals = task->goalsForRow(rowTag);
+    if (!goals) {
+        fw::log("InGame::taskTip: no mission row %d", rowTag);
+        return;
+    }
+    SoundManager::sharedInstance()->playEffectTaskComplete();
+    taskTipShown = true;
+    const long long S = score->getScores();
+
+    fw::Sprite* tip = fw::Sprite::createWithSpriteFrameName("task_bar_up.png");
+    taskTipSprite = tip;
+    contentLayer->addChild(tip, 1);
+    const int n = task->stageForRow(rowTag) - 1;
+    const int r = std::max(n - 1, 0);
+    static const char* const icons[5] = {"icon_creatures.png", "icon_4groups.png", "icon_5groups.png",
+                                         "icon_6groups.png", "icon_combo.png"};
+    const fw::Size size = tip->getContentSize();
+    const float w = size.width, h = size.height;
+    fw::Sprite* icon = fw::Sprite::createWithSpriteFrameName(icons[(rowTag - 1) / 5]);
+    icon->setPosition(w * 147.0f / 628.0f, h * 32.0f / 74.0f);
+    tip->addChild(icon);
+    const int scoreReward = task->getScoreA()[r];
+    const int coinReward = task->getCoinA()[r];
+    const int timeReward = task->getTimeA()[r];
+    struct Reward {
+        std::string text;
+        float x;
+    };
+    const Reward rewards[3] = {{format("+%d%%", scoreReward), 286}, {format("+%d", coinReward), 383},
+                               {format("+%d", timeReward), 462}};
+    for (const Reward& reward : rewards) {
+        fw::LabelBMFont* label = fw::LabelBMFont::create(reward.text, DefinePictureName::sQRNfont5White);
+        label->setAnchorPoint(fw::Vec2(1.0f, 0.5f));
+        label->setPosition(w * reward.x / 628.0f, h * 14.0f / 74.0f);
+        tip->addChild(label);
+    }
+    for (int j = 0; j < 10; ++j) {
+        const fw::Vec2 at(float(213 + 34 * j) * w / 628.0f, h * 45.0f / 74.0f);
+        fw::Sprite* dark = fw::Sprite::createWithSpriteFrameName("star_dark.png");
+        dark->setPosition(at);
+        tip->addChild(dark);
+        if (j < n - 1) {
+            fw::Sprite* lit = fw::Sprite::createWithSpriteFrameName("star_light.png");
+            lit->setPosition(at);
+            tip->addChild(lit);
+        }
+    }
+    const fw::Size win = fw::Director::getInstance().getWinSize();
+    const fw::Vec2 above(win.width / 2.0f, win.height + h / 2.0f);
+    tip->setPosition(above);
+    tip->runAction(fw::Sequence::create(
+        fw::MoveTo::create(0.3f, fw::Vec2(barUp->getPositionX(),
+                                          barUp->getPositionY() - barUp->getContentSize().height * 10.0f / 97.0f)),
+        fw::CallFuncN::create([this, n](fw::Node* node) { addStars(node, n); }), fw::DelayTime::create(2.0f),
+        fw::MoveTo::create(0.3f, above), fw::CallFuncN::create([this](fw::Node* node) {
+            if (taskTipSprite == node) taskTipSprite = nullptr;
+        }),
+        fw::RemoveSelf::create()));
+
+    // The reward, computed in 64 bits: 5 % of a score beyond 429,496,729 stays positive.
+    score->setScores(score->getScores() + S * scoreReward / 100);
+    addScore();
+    addTimeAction(tip, timeReward);
+    score->setCoin(score->getCoin() + coinReward);
+    score->saveCoinsToLocal();
+    updateCoinsForUI();
+}
+
+void InGame::addStars(fw::Node* sender, int n) {
+    if (!sender || n == 0) return;
+    const fw::Size size = sender->getContentSize();
+    const fw::Vec2 at(float(n * 34 + 179) * size.width / 628.0f, size.height * 45.0f / 74.0f);
+    fw::Sprite* lit = fw::Sprite::createWithSpriteFrameName("star_light.png");
+    lit->setPosition(at);
+    sender->addChild(lit);
+    fw::Sprite* sparkle = fw::Sprite::create();
+    sparkle->setPosition(at);
+    sender->addChild(sparkle);
+    sparkle->runAction(fw::Sequence::create(
+        fw::Animate::create(numberedAnimation("star%d.png", 1, 2, 0.1f, false, true)), fw::RemoveSelf::create()));
+}
+
+// ---- tools, coins and the pause bar ----
+
+void InGame::bClick(fw::Ref* sender) {
+    if (timeOver) return;
+    auto* button = dynamic_cast<fw::MenuItem*>(sender);
+    if (!button) return;
+    SoundManager* sound = SoundManager::sharedInstance();
+    switch (button->getTag()) {
+        case kToolKillAll:
+            sound->playEffectBTNKillall();
+            killAll();
+            break;
+        case kToolShuffle:
+            sound->playEffectBTNShuffle();
+            // Shuffling over falling or moving tiles would leave sprites and board apart: refused,
+            // and not charged.
+            if (tilesInMotion()) {
+                fw::log("InGame: shuffle refused while tiles are still moving");
+                break;
+            }
+            if (deductCoin(kShuffleCost, button)) shuffle();
+            break;
+        case kToolHint:
+            sound->playEffectBTNHint();
+            comboFailAction();
+            if (deductCoin(kHintCost, button)) {
+                menuHintsTouch(button);
+                button->setEnabled(false);
+                stopClick(button);
+            }
+            break;
+        case kToolPause:
+            sound->playEffectBTNPause();
+            paused = true;
+            pauseAllSchedulerAndActions();
+            pause();
+            break;
+        default: fw::log("InGame::bClick: no tool with tag %d", button->getTag()); break;
+    }
+}
+
+void InGame::killAll() {
+    scheduleOnce(&InGame::backMenu, 8.0f);
+    toolMenu->setEnabled(false);
+    toolMenu->setVisible(false);
+    coinsBar->setVisible(false);
+
+    fw::Node* killButton = toolMenu->getChildByTag(kToolKillAll);
+    fw::MenuItemSprite* close =
+        frameButton("kill_all_button1.png", "kill_all_button1_press.png", fw::menuCallback(this, &InGame::kClick));
+    close->setTag(0);
+    close->setPosition(killButton ? killButton->getPosition() : fw::Vec2());
+
+    std::vector<std::string> kinds = MyTile::getTilesTotleShow();
+    kinds.erase(std::remove(kinds.begin(), kinds.end(), std::string("bomb")), kinds.end());
+    const int n = swap->getIsSwap() == Swap::MODE_CLICK ? 5 : 6;
+    const float D = barDown->getContentSize().width;
+    const float spacing = n == 6 ? (D - 14.0f) / 7.0f : (D - 12.0f) / 6.0f;
+    std::vector<fw::MenuItem*> items;
+    for (int j = 1; j <= n && !kinds.empty(); ++j) {
+        fw::MenuItemSprite* button =
+            frameButton("kill_all_button.png", "kill_all_button_press.png", fw::menuCallback(this, &InGame::kClick));
+        button->setPosition(close->getPositionX() + spacing * float(j), close->getPositionY());
+        const size_t pick = fw::random32() % kinds.size();
+        const std::string kind = kinds[pick];
+        kinds.erase(kinds.begin() + std::ptrdiff_t(pick));
+        fw::Sprite* picture = fw::Sprite::createWithSpriteFrameName(blockFrame(kind));
+        picture->setScale(0.7f);
+        const fw::Size size = button->getContentSize();
+        picture->setPosition(size.width / 2.0f, size.height / 2.0f + 1.0f);
+        button->addChild(picture, 1);
+        button->setTag(MyTile::getColor(kind));
+        items.push_back(button);
+    }
+    items.push_back(close);
+    killAllMenu = fw::Menu::createWithArray(items);
+    contentLayer->addChild(killAllMenu, 1);
+}
+
+void InGame::backMenu(float) {
+    if (!killAllMenu) return;
+    unschedule(&InGame::backMenu);
+    // Sliding shut: no colour is taken any more.
+    killAllMenu->setEnabled(false);
+    fw::Node* killButton = toolMenu->getChildByTag(kToolKillAll);
+    const fw::Vec2 home = killButton ? killButton->getPosition() : fw::Vec2();
+    bool first = true;
+    for (fw::Node* item : killAllMenu->getChildren()) {
+        if (!item->isVisible()) continue;
+        if (first) {
+            item->runAction(fw::Sequence::create(fw::MoveTo::create(0.2f, home),
+                                                 fw::CallFunc::create([this] { backMenuB(); })));
+            first = false;
+        } else {
+            item->runAction(fw::MoveTo::create(0.2f, home));
+        }
+    }
+    if (first) backMenuB();
+}
+
+void InGame::backMenuB() {
+    unschedule(&InGame::backMenu);
+    if (!killAllMenu) return;
+    fw::Menu* menu = killAllMenu;
+    killAllMenu = nullptr;
+    menu->removeFromParent(true);
+    coinsBar->setVisible(true);
+    if (!timeOver && !paused) toolMenu->setEnabled(true);
+    toolMenu->setVisible(true);
+}
+
+bool InGame::deductCoin(int cost, fw::Node* item) {
+    fw::Node* host = item ? item : addTimeIcon;
+    const fw::Size hostSize = host->getContentSize();
+    const fw::Vec2 at = item ? centreOf(item)
+                             : fw::Vec2(-hostSize.width * 38.0f / 60.0f, hostSize.height * 45.0f / 63.0f);
+    const float rise = tileSprites[0]->getContentSize().height;
+    auto floatUp = [rise] {
+        return fw::Sequence::create(
+            fw::ScaleTo::create(0.4f, 1.0f), fw::DelayTime::create(0.3f),
+            fw::Spawn::create(fw::MoveBy::create(0.7f, fw::Vec2(0.0f, rise)), fw::FadeOut::create(0.7f)),
+            fw::RemoveSelf::create());
+    };
+    if (score->getCoin() < cost) {
+        fw::LabelBMFont* message = fw::LabelBMFont::create(QRNLocalizedString::getStringByKey("INGAME_NOTENOUGHCOINS"),
+                                                           DefinePictureName::sQRNfontScore);
+        message->setScale(0.0f);
+        if (coinsBar->isVisible()) {
+            message->setPosition(at);
+            host->addChild(message, 2);
+            message->runAction(floatUp());
+        } else {
+            // The kill-all bar closes at once: the message floats on the screen, not on the bar.
+            unschedule(&InGame::backMenu);
+            message->setPosition(contentLayer->convertToNodeSpace(host->convertToWorldSpace(at)));
+            contentLayer->addChild(message, 2);
+            message->runAction(floatUp());
+            backMenuB();
+        }
+        return false;
+    }
+    fw::Sprite* node = fw::Sprite::create();
+    node->setCascadeOpacityEnabled(true);
+    fw::LabelBMFont* price = fw::LabelBMFont::create(format("-%d", cost), DefinePictureName::sQRNfontScore);
+    price->setPosition(-price->getContentSize().width / 2.0f, 0.0f);
+    node->addChild(price);
+    fw::Sprite* coin = fw::Sprite::createWithSpriteFrameName("icon_coin.png");
+    coin->setPosition(coin->getContentSize().width / 2.0f, coin->getContentSize().height * 2.0f / 33.0f);
+    node->addChild(coin);
+    node->setPosition(at);
+    node->setScale(0.0f);
+    host->addChild(node, 2);
+    node->runAction(floatUp());
+    score->setCoin(score->getCoin() - cost);
+    score->saveCoinsToLocal();
+    updateCoinsForUI();
+    return true;
+}
+
+void InGame::stopClick(fw::Node* item) {
+    if (!item) return;
+    fw::Sprite* cold = fw::Sprite::create();
+    cold->setPosition(centreOf(item));
+    item->addChild(cold, 2);
+    cold->runAction(fw::Sequence::create(fw::Animate::create(numberedAnimation("button_cold%d.png", 1, 31, 0.1f)),
+                                         fw::CallFuncN::create([this, item](fw::Node* node) { startClick(node, item); }),
+                                         fw::RemoveSelf::create()));
+}
+
+void InGame::startClick(fw::Node*, fw::Node* item) {
+    if (auto* button = dynamic_cast<fw::MenuItem*>(item)) button->setEnabled(true);
+}
+
+void InGame::enableItem(float) {
+    if (auto* button = dynamic_cast<fw::MenuItem*>(toolMenu->getChildByTag(kToolShuffle))) button->setEnabled(true);
+}
+
+void InGame::pause() {
+    // A kill-all bar still open closes first; its choice would be lost behind the pause bar anyway.
+    if (killAllMenu) backMenuB();
+    toolMenu->setEnabled(false);
+    toolMenu->setVisible(false);
+    coinsBar->setVisible(false);
+    if (task) task->show();
+
+    const bool musicOn = SoundManager::sharedInstance()->getMusicPlay();
+    fw::MenuItemSprite* resume =
+        frameButton("btn_resume.png", "btn_resume_press.png", fw::menuCallback(this, &InGame::pauseResume));
+    fw::MenuItemSprite* help = frameButton("btn_help.png", "btn_help_press.png", fw::menuCallback(this, &InGame::pauseHelp));
+    fw::MenuItemSprite* quit = frameButton("btn_quit.png", "btn_quit_press.png", fw::menuCallback(this, &InGame::pauseQuit));
+    fw::MenuItemSprite* restart =
+        frameButton("btn_restart.png", "btn_restart_press.png", fw::menuCallback(this, &InGame::pauseRestart));
+    fw::MenuItemSprite* sound =
+        musicOn ? frameButton("btn_sound.png", "btn_sound_press.png", fw::menuCallback(this, &InGame::pauseSound))
+                : frameButton("btn_sound_shut.png", "btn_sound_shut_press.png",
+                              fw::menuCallback(this, &InGame::pauseSound));
+    const float D = barDown->getContentSize().width;
+    sound->setPosition(0.0f, 0.0f);
+    restart->setPosition(-D / 5.0f, 0.0f);
+    help->setPosition(D / 5.0f, 0.0f);
+    resume->setPosition(2.0f * D / 5.0f, 0.0f);
+    quit->setPosition(-2.0f * D / 5.0f, 0.0f);
+    if (pauseMenu) pauseMenu->removeFromParent(true);
+    pauseMenu = fw::Menu::create(resume, help, quit, restart, sound);
+    pauseMenu->setPosition(barDown->getPosition());
+    contentLayer->addChild(pauseMenu, 1);
+}
+
+void InGame::pauseResume(fw::Ref*) {
+    if (!paused && !pauseMenu) return;
+    SoundManager* sound = SoundManager::sharedInstance();
+    sound->playEffectBTNOther();
+    sound->playEffectBTNOther();
+    if (dialogFrame) {
+        dialogFrame->removeFromParent(true);
+        dialogFrame = nullptr;
+        dialogMenu = nullptr;
+    }
+    if (task) task->setVisible(false);
+    if (pauseMenu) {
+        fw::Menu* menu = pauseMenu;
+        pauseMenu = nullptr;
+        menu->removeFromParent(true);
+    }
+    coinsBar->setVisible(true);
+    toolMenu->setEnabled(true);
+    toolMenu->setVisible(true);
+    resumeAllSchedulerAndActions();
+    paused = false;
+}
+
+void InGame::pauseHelp(fw::Ref*) {
+    SoundManager* sound = SoundManager::sharedInstance();
+    sound->playEffectBTNOther();
+    sound->playEffectBTNOther();
+    if (dialogFrame) {
+        dialogFrame->removeFromParent(true);
+        dialogFrame = nullptr;
+        dialogMenu = nullptr;
+    }
+    const fw::Size win = fw::Director::getInstance().getWinSize();
+    dialogFrame = fw::Sprite::createWithSpriteFrameName("help_frame.png");
+    dialogFrame->setPosition(win.width / 2.0f, win.height / 2.0f);
+    contentLayer->addChild(dialogFrame, 12);
+    const fw::Size size = dialogFrame->getContentSize();
+    fw::MenuItemSprite* close =
+        frameButton("btn_shut.png", "btn_shut_press.png", fw::menuCallback(this, &InGame::restartGameNoBtn));
+    close->setPosition(size.width * 302.0f / 322.0f, size.height * 219.0f / 244.0f);
+    dialogMenu = fw::Menu::create(close);
+    dialogMenu->setPosition(0.0f, 0.0f);
+    dialogFrame->addChild(dialogMenu, 1);
+    if (fw::Sprite* content = helpAction(swap->getIsSwap())) {
+        content->setPosition(centreOf(dialogFrame));
+        dialogFrame->addChild(content);
+    }
+}
+
+void InGame::pauseQuit(fw::Ref*) {
+    SoundManager::sharedInstance()->playEffectBTNOther();
+    if (dialogFrame) dialogFrame->removeFromParent(true);
+    const fw::Size win = fw::Director::getInstance().getWinSize();
+    dialogFrame = fw::Sprite::createWithSpriteFrameName("tip_frame.png");
+    dialogFrame->setPosition(win.width / 2.0f, win.height / 2.0f);
+    contentLayer->addChild(dialogFrame, 12);
+    const fw::Size size = dialogFrame->getContentSize();
+    fw::LabelBMFont* question =
+        fw::LabelBMFont::create(QRNLocalizedString::getStringByKey("INGAME_QUIT"), DefinePictureName::sQRNfont1White);
+    question->setPosition(centreOf(dialogFrame));
+    dialogFrame->addChild(question);
+    fw::MenuItemSprite* no = captionButton("INGAME_NO", fw::menuCallback(this, &InGame::restartGameNoBtn));
+    fw::MenuItemSprite* yes = captionButton("INGAME_YES", fw::menuCallback(this, &InGame::yesQuit));
+    const fw::Size button = no->getContentSize();
+    dialogMenu = fw::Menu::create(no, yes);
+    dialogMenu->alignItemsHorizontallyWithPadding(button.width);
+    dialogMenu->setPosition(size.width / 2.0f, size.height / 2.0f - button.height * 3.0f / 4.0f);
+    dialogFrame->addChild(dialogMenu, 1);
+}
+
+void InGame::pauseRestart(fw::Ref*) {
+    SoundManager::sharedInstance()->playEffectBTNOther();
+    if (dialogFrame) dialogFrame->removeFromParent(true);
+    const fw::Size win = fw::Director::getInstance().getWinSize();
+    dialogFrame = fw::Sprite::createWithSpriteFrameName("tip_frame.png");
+    dialogFrame->setPosition(win.width / 2.0f, win.height / 2.0f);
+    contentLayer->addChild(dialogFrame, 12);
+    const fw::Size size = dialogFrame->getContentSize();
+    fw::LabelBMFont* question = fw::LabelBMFont::create(QRNLocalizedString::getStringByKey("INGAME_RESTART"),
+                                                        DefinePictureName::sQRNfont1White);
+    question->setPosition(centreOf(dialogFrame));
+    dialogFrame->addChild(question);
+    fw::MenuItemSprite* no = captionButton("INGAME_NO", fw::menuCallback(this, &InGame::restartGameNoBtn));
+    fw::MenuItemSprite* yes = captionButton("INGAME_YES", fw::menuCallback(this, &InGame::restartGame));
+    const fw::Size button = no->getContentSize();
+    dialogMenu = fw::Menu::create(no, yes);
+    dialogMenu->alignItemsHorizontallyWithPadding(button.width);
+    dialogMenu->setPosition(size.width / 2.0f, size.height / 2.0f - button.height * 3.0f / 4.0f);
+    dialogFrame->addChild(dialogMenu, 1);
+}
+
+void InGame::pauseSound(fw::Ref* sender) {
+    SoundManager* sound = SoundManager::sharedInstance();
+    auto* item = dynamic_cast<fw::MenuItemSprite*>(sender);
+    if (sound->getMusicPlay()) {
+        sound->musicOff();
+        if (item) setButtonFrames(item, "btn_sound_shut.png", "btn_sound_shut_press.png");
+    } else {
+        sound->musicOn();
+        sound->playEffectMenuBTNSound();
+        if (item) setButtonFrames(item, "btn_sound.png", "btn_sound_press.png");
+    }
+}
+
+void InGame::restartGameNoBtn(fw::Ref*) {
+    SoundManager::sharedInstance()->playEffectBTNOther();
+    if (dialogFrame) dialogFrame->removeFromParent(true);
+    dialogFrame = nullptr;
+    dialogMenu = nullptr;
+}
+
+fw::Sprite* InGame::helpAction(int mode) {
+    struct Help {
+        const char* key;
+        const char* word;
+        int frames;
+        float x, y;
+    };
+    static const Help helps[5] = {{"INGAME_CLICK", "click", 13, 50, -38},
+                                  {"INGAME_RIPPLES", "ripples", 25, 80, -59},
+                                  {"INGAME_CLASSIC", "classic", 12, 71, -43},
+                                  {"INGAME_LINE", "line", 15, 49, -37},
+                                  {"INGAME_JUMPLE", "jumple", 17, 82, -43}};
+    const Help& help = helps[mode < 0 || mode > 4 ? 0 : mode];
+    fw::Size frame = dialogFrame ? dialogFrame->getContentSize() : fw::Size();
+    if (frame.width <= 0) {
+        if (fw::SpriteFrame* card = fw::SpriteFrameCache::getInstance()->spriteFrameByName("help_frame.png")) {
+            frame = card->getOriginalSize();
+        }
+    }
+    fw::Sprite* content = fw::Sprite::create();
+    fw::LabelBMFont* text = fw::LabelBMFont::create(QRNLocalizedString::getStringByKey(help.key),
+                                                    DefinePictureName::sQRNfont1White, frame.width * 0.85f,
+                                                    fw::TextAlignment::Center);
+    text->setPosition(0.0f, frame.height * 50.0f / 244.0f);
+    content->addChild(text);
+    fw::Animation* demo = fw::Animation::create();
+    for (int i = 0; i < help.frames; ++i) demo->addSpriteFrameWithName(formatWord("help_%s%d.png", help.word, i));
+    demo->setDelayPerUnit(0.15f);
+    fw::Sprite* player = fw::Sprite::create();
+    player->setPosition(frame.width * help.x / 322.0f, frame.height * help.y / 244.0f);
+    content->addChild(player);
+    player->runAction(fw::RepeatForever::create(fw::Animate::create(demo)));
+    return content;
+}
+
+void InGame::pauseAllSchedulerAndActions() {
+    // The whole tree under this layer: the board's sprites sit deep below the clipping layer.
+    setSubtreePaused(this, true);
+}
+
+void InGame::resumeAllSchedulerAndActions() { setSubtreePaused(this, false); }
+
+void InGame::showAdmobThanks() {
+    if (contentLayer->getChildByTag(kThanksTag)) return;
+    const fw::Size win = fw::Director::getInstance().getWinSize();
+    fw::Sprite* frame = fw::Sprite::createWithSpriteFrameName("help_frame.png");
+    frame->setPosition(contentLayer->convertToNodeSpace(fw::Director::getInstance().getVisibleOrigin()) +
+                       fw::Vec2(win.width / 2.0f, win.height / 2.0f));
+    contentLayer->addChild(frame, 5, kThanksTag);
+    const fw::Size size = frame->getContentSize();
+    fw::LabelTTF* text = fw::LabelTTF::create(QRNLocalizedString::getStringByKey("AD_AFTER"), "STHeitiTC-Medium",
+                                              24.0f / DefinePictureName::fontSizeScale,
+                                              fw::Size(size.width * 0.85f, 0), fw::TextAlignment::Center);
+    text->setPosition(size.width / 2.0f, size.height * 124.0f / 244.0f);
+    frame->addChild(text);
+    fw::MenuItemSprite* ok = captionButton("ALERT_CANCELBUTTONTITLE", fw::menuCallback(this, &InGame::shutThanks));
+    fw::Menu* menu = fw::Menu::create(ok);
+    menu->setPosition(size.width / 2.0f, size.height * 38.0f / 244.0f);
+    frame->addChild(menu, 1);
+    pauseToShowTask();
+    mpauseEnabled(false);
+    closeAD();
+}
+
+void InGame::shutThanks(fw::Ref*) {
+    SoundManager::sharedInstance()->playEffectBTNOther();
+    contentLayer->removeChildByTag(kThanksTag, true);
+    mpauseEnabled(true);
+}
+
+void InGame::mpauseEnabled(bool flag) {
+    if (pauseMenu) pauseMenu->setEnabled(flag);
+}
+
+void InGame::updateCoinsForUI() {
+    if (coinsLabel) coinsLabel->setString(format("%d", score->getCoin()));
+}
+
+// ---- hints, shuffle and the dead-board check ----
+
+void InGame::markHint(int cell) {
+    fw::Sprite* sprite = tileSprites[cell];
+    fw::Sprite* marker = tishiF();
+    marker->setPosition(centreOf(sprite));
+    sprite->addChild(marker, 2);
+}
+
+bool InGame::hintClick(bool show) {
+    Candidates candidates;
+    int found = -1;
+    std::vector<int> cells;
+    {
+        BoardTrial trial(swap.get());
+        for (int attempt = 0; attempt < kCellCount && candidates.count > 0; ++attempt) {
+            const int cell = candidates.takeRandom();
+            if (trial.trialState(cell) != MyTile::STATE_IDLE) continue;
+            const bool grouped = swap->allowClick(cell);
+            if (grouped) cells = swap->getDieTiles().back()->getTilesI();
+            trial.undo({cell});
+            if (grouped) {
+                found = cell;
+                break;
+            }
+        }
+    }
+    if (found < 0) return false;
+    hintTiles = cells;
+    lastMove = HintMove{Swap::MODE_CLICK, found, -1, 0, false};
+    if (show) {
+        for (int cell : cells) markHint(cell);
+    }
+    return true;
+}
+
+bool InGame::hintAttach(bool show) {
+    Candidates candidates;
+    int foundA = -1, foundB = -1;
+    {
+        BoardTrial trial(swap.get());
+        for (int attempt = 0; attempt < 63 && foundA < 0 && candidates.count > 0; ++attempt) {
+            const int a = show ? candidates.takeRandom() : candidates.take(0);
+            if (trial.trialState(a) != MyTile::STATE_IDLE) continue;
+            for (int i = 0; i < candidates.count; ++i) {
+                const int b = candidates.cells[i];
+                if (trial.trialState(b) != MyTile::STATE_IDLE) continue;
+                swap->exchange(a, b);
+                const bool grouped = swap->allowClick(a) || swap->allowClick(b);
+                trial.undo({a, b});
+                if (grouped) {
+                    foundA = a;
+                    foundB = b;
+                    break;
+                }
+            }
+        }
+    }
+    if (foundA < 0) return false;
+    lastMove = HintMove{Swap::MODE_RIPPLES, foundA, foundB, 0, false};
+    if (show) {
+        hintTiles.push_back(foundA);
+        hintTiles.push_back(foundB);
+        markHint(foundA);
+        markHint(foundB);
+    }
+    return true;
+}
+
+bool InGame::hintSwap(bool show) {
+    Candidates candidates;
+    int foundA = -1, foundB = -1;
+    {
+        BoardTrial trial(swap.get());
+        for (int attempt = 0; attempt < 63 && foundA < 0 && candidates.count > 0; ++attempt) {
+            const int a = candidates.takeRandom();
+            if (trial.trialState(a) != MyTile::STATE_IDLE) continue;
+            // Right neighbour in the same row, then the one above (none above the top row).
+            const int partners[2] = {a % 8 < 7 ? a + 1 : -1, a < 56 ? a + 8 : -1};
+            for (int b : partners) {
+                if (b < 0 || trial.trialState(b) != MyTile::STATE_IDLE) continue;
+                if (swap->getTile(b)->getColor() == swap->getTile(a)->getColor()) continue;
+                const bool lined = swap->allowSwap(b, a) != 0 && swap->swapAllowExchange(b, a);
+                trial.undo({a, b});
+                if (lined) {
+                    foundA = a;
+                    foundB = b;
+                    break;
+                }
+            }
+        }
+    }
+    if (foundA < 0) return false;
+    lastMove = HintMove{Swap::MODE_CLASSIC, foundA, foundB, 0, false};
+    if (show) {
+        hintTiles.push_back(foundA);
+        hintTiles.push_back(foundB);
+        markHint(foundA);
+        markHint(foundB);
+    }
+    return true;
+}
+
+bool InGame::hintJump(bool show) {
+    Candidates candidates;
+    int foundA = -1, foundB = -1;
+    {
+        BoardTrial trial(swap.get());
+        for (int attempt = 0; attempt < 63 && foundA < 0 && candidates.count > 0; ++attempt) {
+            const int a = candidates.takeRandom();
+            if (show && trial.trialState(a) != MyTile::STATE_IDLE) continue;
+            const int colourA = swap->getTile(a)->getColor();
+            for (int i = 0; i < candidates.count; ++i) {
+                const int b = candidates.cells[i];
+                if (show && trial.trialState(b) != MyTile::STATE_IDLE) continue;
+                if (swap->getTile(b)->getColor() == colourA) continue;
+                swap->exchange(a, b);
+                const bool groupA = swap->allowClick(a);
+                const bool groupB = swap->allowClick(b);
+                trial.undo({a, b});
+                if (groupA && groupB) {
+                    foundA = a;
+                    foundB = b;
+                    break;
+                }
+            }
+        }
+    }
+    if (foundA < 0) return false;
+    lastMove = HintMove{Swap::MODE_JUMPLE, foundA, foundB, 0, false};
+    if (show) {
+        hintTiles.push_back(foundA);
+        hintTiles.push_back(foundB);
+        markHint(foundA);
+        markHint(foundB);
+    }
+    return true;
+}
+
+bool InGame::hintLine(bool show) {
+    Candidates candidates;
+    int foundCell = -1, foundSteps = 0, start = -1;
+    bool column = false;
+    {
+        BoardTrial trial(swap.get());
+        for (int attempt = 0; attempt < 63 && foundCell < 0 && candidates.count > 0; ++attempt) {
+            const int p = candidates.takeRandom();
+            if (show && trial.trialState(p) != MyTile::STATE_IDLE) continue;
+            for (int pass = 0; pass < 2 && foundCell < 0; ++pass) {
+                const bool vertical = pass == 1;
+                int cells[8];
+                for (int q = 0; q < 8; ++q) cells[q] = vertical ? p % 8 + 8 * q : p / 8 * 8 + q;
+                for (int k = 1; k <= 8 && foundCell < 0; ++k) {
+                    // The line turned by k: a row k cells to the left, a column k rows down.
+                    for (int q = 0; q < 8; ++q) {
+                        const int from = cells[(q + k) % 8];
+                        MyTile* tile = trial.original(from);
+                        if (swap->getTile(cells[q]) != tile) swap->setTile(cells[q], tile);
+                        tile->setState(trial.trialState(from));
+                    }
+                    for (int q = 0; q < 8; ++q) {
+                        if (swap->allowClick(cells[q])) {
+                            foundCell = cells[q];
+                            foundSteps = k;
+                            column = vertical;
+                            start = cells[(q + k) % 8];
+                            break;
+                        }
+                        // A failed anchor may have changed its state: give it back.
+                        swap->getTile(cells[q])->setState(trial.trialState(cells[(q + k) % 8]));
+                    }
+                    trial.undoLine(cells, 8);
+                }
+            }
+        }
+    }
+    if (foundCell < 0) return false;
+    lastMove = HintMove{Swap::MODE_LINE, foundCell, start, foundSteps, column};
+    if (show) {
+        bm->removeChildByTag(kLineHintTagA, true);
+        bm->removeChildByTag(kLineHintTagB, true);
+        const fw::Vec2 from = tileSprites[start]->getPosition();
+        const fw::Vec2 to = tileSprites[foundCell]->getPosition();
+        fw::Sprite* moving = tishiF();
+        moving->setPosition(from);
+        bm->addChild(moving, 2, kLineHintTagA);
+        moving->runAction(fw::Sequence::create(fw::DelayTime::create(0.5f), fw::MoveTo::create(0.5f, to)));
+        fw::Sprite* still = tishiF();
+        still->setPosition(from);
+        still->setColor(fw::Color3B(255, 0, 0));
+        bm->addChild(still, 2, kLineHintTagB);
+    }
+    return true;
+}
+
+bool InGame::findMove(bool show) {
+    switch (swap->getIsSwap()) {
+        case Swap::MODE_CLICK: return hintClick(show);
+        case Swap::MODE_RIPPLES: return hintAttach(show);
+        case Swap::MODE_CLASSIC: return hintSwap(show);
+        case Swap::MODE_LINE: return hintLine(show);
+        case Swap::MODE_JUMPLE: return hintJump(show);
+        default: return false;
+    }
+}
+
+void InGame::menuHintsTouch(fw::Ref*) { findMove(true); }
+
+void InGame::checkTile(float) {
+    // Still moving after all (a slide just started): look again once the board has settled.
+    if (tilesInMotion()) {
+        boardSettled = false;
+        return;
+    }
+    if (!findMove(false)) {
+        if (swap->getIsSwap() == Swap::MODE_CLICK) {
+            swap->changeOneTileColor(tileSprites, kCellCount);
+        } else {
+            shuffle();
+            SoundManager::sharedInstance()->playEffectBTNShuffle();
+        }
+    }
+    boardSettled = false;
+}
+
+bool InGame::tilesInMotion() const {
+    if (lineDragging || !lineTiles.empty()) return true;
+    for (int i = 0; i < kCellCount; ++i) {
+        const int state = swap->getTile(i)->getState();
+        if (state == MyTile::STATE_DYING || state == MyTile::STATE_FALLING || state == MyTile::STATE_MOVING) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void InGame::shuffle() {
+    if (tilesInMotion()) {
+        fw::log("InGame: no shuffle while tiles are still moving");
+        return;
+    }
+    if (auto* button = dynamic_cast<fw::MenuItem*>(toolMenu->getChildByTag(kToolShuffle))) button->setEnabled(false);
+    scheduleOnce(&InGame::enableItem, 0.4f);
+
+    int order[kCellCount];
+    {
+        Candidates candidates;
+        for (int i = 0; i < kCellCount; ++i) order[i] = candidates.takeRandom();
+    }
+
+    // Pending groups go: their removal is called off and their tiles shown at rest again.
+    for (const fw::RefPtr<DieTiles>& group : swap->getDieTiles()) {
+        group->stopSeq();
+        for (int cell : group->getTilesI()) {
+            if (cell < 0 || cell >= kCellCount) continue;
+            fw::Sprite* sprite = tileSprites[cell];
+            sprite->stopAllActions();
+            sprite->removeAllChildren(true);
+            sprite->setRotation(0.0f);
+            sprite->setScale(1.0f);
+            sprite->setDisplayFrameWithName(blockFrame(swap->getTile(cell)->getName()));
+        }
+    }
+    swap->getDieTiles().clear();
+    bm->removeChildByTag(kLineHintTagA, true);
+    bm->removeChildByTag(kLineHintTagB, true);
+    for (int hinted : hintTiles) {
+        if (hinted >= 0 && hinted < kCellCount) tileSprites[hinted]->removeAllChildren(true);
+    }
+    hintTiles.clear();
+    swap->setFirstTouchedIndex(-1);
+
+    for (int i = 0; i + 1 < kCellCount; i += 2) {
+        const int a = order[i], b = order[i + 1];
+        swap->getTile(a)->setBaState(MyTile::STATE_IDLE);
+        swap->getTile(b)->setBaState(MyTile::STATE_IDLE);
+        exchangeTile(a, b);
+        swap->exchange(a, b);
+    }
+}
+
+fw::Sprite* InGame::tishiF() {
+    fw::Sprite* marker = fw::Sprite::create();
+    const unsigned times = swap->getIsSwap() == Swap::MODE_LINE ? 10 : 5;
+    marker->runAction(fw::Sequence::create(
+        fw::Repeat::create(fw::Animate::create(numberedAnimation("tishi%d.png", 1, 4, 0.1f)), times),
+        fw::RemoveSelf::create()));
+    return marker;
+}
+
+void InGame::runFlash() {
+    SoundManager::sharedInstance()->playEffectFlash();
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        const int diagonal = (7 - cell / 8) + cell % 8;
+        flashAnimation(tileSprites[cell], 0.1f * float(diagonal));
+    }
+}
+
+void InGame::flashAnimation(fw::Sprite* sprite, float delay) {
+    if (!sprite) return;
+    fw::Sprite* flash = fw::Sprite::create();
+    flash->setPosition(centreOf(sprite));
+    sprite->addChild(flash, 3);
+    flash->runAction(fw::Sequence::create(fw::DelayTime::create(delay),
+                                          fw::Animate::create(numberedAnimation("flash%d.png", 1, 5, 0.05f)),
+                                          fw::RemoveSelf::create()));
+}

@@ -204,6 +204,10 @@ public:
     void levelAction();
     void levelBarDownOver();
     void setStringToLLevel(float dt = 0.0f);
+    // The end of the game: the time-over effects and the game-over panel (once).
+    void timeUp();
+    // True while a group waits, shakes or is being removed, or a tile is falling or moving.
+    bool removalsPending() const;
 
     void setHotTime(float value);
     void updateTimehot(float dt = 0.0f);
@@ -223,6 +227,8 @@ public:
     bool checkUnlockAchievement(const char* identifier);
     void saveUnlockAchievementType(AchievementType type);
     void checkShowAchievement(float dt = 0.0f);
+    // Forgets which achievements this process has reported (as a new process would).
+    static void forgetReportedAchievements();
     fw::Sprite* getAchievementHeadByType(AchievementType type);
     fw::Sprite* getAchievementLabelByType(AchievementType type);
     void achievementSlideIn();
@@ -230,6 +236,8 @@ public:
     void achievementSlideEnd();
     // Announces and pays a completed mission (`rowTag` 0: nothing).
     void taskTip(int rowTag);
+    // Lights the n-th star of the mission tip `sender`.
+    void addStars(fw::Node* sender, int n);
 
     void bClick(fw::Ref* sender);
     void killAll();
@@ -261,6 +269,12 @@ public:
     bool hintLine(bool show);
     bool hintJump(bool show);
     void menuHintsTouch(fw::Ref* sender);
+    // The finder of the board's mode; with `show` the move is marked on the board.
+    bool findMove(bool show);
+    // A hint marker on the cell sprite of `cell`.
+    void markHint(int cell);
+    // True while a tile is dying, falling or moving, or a line is being dragged.
+    bool tilesInMotion() const;
     void checkTile(float dt = 0.0f);
     void shuffle();
     fw::Sprite* tishiF();
@@ -387,4 +401,19 @@ public:
     // Scene state beyond the member table.
     // Whether the touch being followed began on the buy-time button.
     bool buyTimeTouch = false;
+    // The clock has run out and waits for removals under way before the game ends; new moves are
+    // held off meanwhile. Counted in clock ticks.
+    bool waitingForRemovals = false;
+    int removalWaitTicks = 0;
+    // The move the last successful finder found: click a = the cell; ripples, classic, jumple a and
+    // b = the pair; line a = the cell grouped, b = the cell whose tile lands there after the line
+    // turns `steps` cells (a row to the left, a column down).
+    struct HintMove {
+        int mode = -1;
+        int a = -1;
+        int b = -1;
+        int steps = 0;
+        bool column = false;
+    };
+    HintMove lastMove;
 };

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "InGame.h"
+#include "MyTile.h"
+#include "Swap.h"
 #include "Players.h"
 #include "Resources.h"
 #include "Score.h"
@@ -25,6 +28,7 @@
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "render/OffscreenRenderer.h"
+#include "sprites/Sprite.h"
 #include "sprites/SpriteFrameCache.h"
 #include "store/UserDefault.h"
 
@@ -92,6 +96,21 @@ protected:
     void run(fw::Scene* scene) {
         fw::Director::getInstance().runWithScene(scene);
         step(kFrameSec);
+    }
+
+    // Opens a game of `mode` (no help card) and plays the count-down: play has begun on return.
+    InGame* startGame(int mode) {
+        score->setToShowHelpIngame(false);
+        run(InGame::scene(mode));
+        step(1.7f);
+        InGame* game = InGame::runningOne;
+        EXPECT_NE(game, nullptr);
+        return game;
+    }
+
+    // The world point of the centre of `cell` on `game`'s board.
+    static fw::Vec2 cellPoint(InGame* game, int cell) {
+        return game->getBm()->convertToWorldSpace(game->cellCentre(cell));
     }
 
     // Advances the game by `seconds` in frames of `dt`.

@@ -417,7 +417,7 @@ void InGame::loadSprite() {
 
 void InGame::onEnterTransitionDidFinish() {
     MyLayer::onEnterTransitionDidFinish();
-    schedule(&InGame::checkShowAchievement, 2.0f);
+    if (!isScheduled(&InGame::checkShowAchievement)) schedule(&InGame::checkShowAchievement, 2.0f);
     setKeypadEnabled(true);
     // On a TV box the remote's cursor layer would be created here; that controller is not part of
     // this build yet, so the remote keys reach the scene only through executeKeyPadEvent.

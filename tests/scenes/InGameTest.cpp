@@ -113,6 +113,53 @@ Picture with(Picture picture, std::vector<int> cells, char letter, std::vector<s
     return picture;
 }
 
+TEST_F(InGameTest, boardPointsFallInTheirCells) {
+    start(Swap::MODE_CLICK, kDiagonals);
+    const fw::Rect area = game->boardRect();
+    const float c = game->cellPitch();
+    EXPECT_NEAR(area.size.width, 8.0f * c, 0.001f);
+    struct Case {
+        const char* name;
+        fw::Vec2 point;  // bm space
+        int cell;
+    };
+    const Case cases[] = {
+        {"bottom-left corner", fw::Vec2(area.getMinX(), area.getMinY()), 0},
+        {"top-right corner", fw::Vec2(area.getMaxX(), area.getMaxY()), 63},
+        {"centre of cell 27", game->cellCentre(27), 27},
+        {"just inside the right edge of row 2", fw::Vec2(area.getMaxX() - 0.5f, game->cellCentre(16).y), 23},
+        {"just left of the board", fw::Vec2(area.getMinX() - 0.5f, game->cellCentre(8).y), -1},
+        {"just above the board", fw::Vec2(game->cellCentre(60).x, area.getMaxY() + 0.5f), -1},
+    };
+    for (const Case& k : cases) EXPECT_EQ(game->cellAtPoint(k.point), k.cell) << k.name;
+}
+
+TEST_F(InGameTest, clickOnAPairGreysBothUntilReleaseAndCostsHalfAPointOfHeat) {
+    std::vector<std::string> storage;
+    const Picture picture = with(kDiagonals, {27, 28}, 'F', storage);
+    start(Swap::MODE_CLICK, picture);
+    game->hotTime = 40.0f;
+    const std::string before = board();
+
+    touch(fw::TouchPhase::Began, worldOf(27));
+    EXPECT_FLOAT_EQ(game->hotTime, 39.5f);
+    EXPECT_EQ(game->failedTouchIndex, 27);
+    EXPECT_TRUE(game->swap->getDieTiles().empty());
+    auto shows = [this](int cell, const std::string& frame) {
+        fw::SpriteFrame* f = fw::SpriteFrameCache::getInstance()->spriteFrameByName(frame);
+        return f && game->tileSprites[cell]->isFrameDisplayed(f);
+    };
+    EXPECT_TRUE(shows(27, "blocks_fish_gray.png"));
+    EXPECT_TRUE(shows(28, "blocks_fish_gray.png"));
+    EXPECT_FALSE(shows(26, "blocks_" + game->swap->getTile(26)->getName() + "_gray.png")) << "other kinds stay";
+
+    touch(fw::TouchPhase::Ended, worldOf(27));
+    EXPECT_EQ(game->failedTouchIndex, -1);
+    EXPECT_TRUE(shows(27, "blocks_fish.png"));
+    EXPECT_TRUE(shows(28, "blocks_fish.png"));
+    EXPECT_EQ(board(), before);
+}
+
 TEST_F(InGameTest, clickRemovesAGroupOfThreeAndRefillsItsColumnFromTheTop) {
     std::vector<std::string> storage;
     const Picture picture = with(kDiagonals, {0, 8, 16}, 'F', storage);

@@ -6,6 +6,7 @@
 #include "MenuLabelTouched.h"
 #include "render/Renderer.h"
 #include "sprites/Sprite.h"
+#include "text/BMFontConfiguration.h"
 #include "text/Utf.h"
 #include "ui/MenuItem.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr int kLinkMenuTouchPriority = -1005;
 // Letters of the link shrink to this while a finger is on them.
 constexpr float kPressedLetterScale = 0.8f;
-// Two letters whose bottoms differ by this much or more sit on different lines.
+// Two letters whose baselines differ by this much or more sit on different lines.
 constexpr float kSameLineTolerance = 5.0f;
 // The underline hangs this far below the letters' bottom edge, for the 64-point fonts the panel uses.
 constexpr float kFontSize = 64.0f;
@@ -97,6 +98,20 @@ void LabelTouchable::onEnterTransitionDidFinish() {
     if (touchable) scheduleOnce([this](float dt) { drawTouchLine(dt); }, "LabelTouchable.underline", 0.01f);
 }
 
+// Where a letter's line of text sits: its baseline, found from the letter's top edge through the
+// font's glyph metrics. Letter sprites are cut to their glyphs, so their own bottom edges differ by
+// the descenders (p, y) and cannot tell a new line from a deeper letter. Without metrics for the
+// letter, its bottom edge stands in.
+static float baselineOf(const fw::Sprite* letter, char16_t c, const fw::BMFontConfiguration* font) {
+    const fw::Vec2& p = letter->getPosition();
+    const fw::Vec2& a = letter->getAnchorPoint();
+    fw::Size size = letter->getContentSize();
+    const fw::BMFontGlyph* glyph = font ? font->glyph(c) : nullptr;
+    if (!glyph) return p.y - a.y * size.height;
+    float lineTop = p.y + (1.0f - a.y) * size.height + float(glyph->yOffset);
+    return lineTop - float(font->getBase());
+}
+
 void LabelTouchable::drawTouchLine(float) {
     underlines.clear();
     std::u16string text = fw::utf8ToUtf16(getString());
@@ -104,15 +119,16 @@ void LabelTouchable::drawTouchLine(float) {
         bool open = false;
         float left = 0.0f, right = 0.0f, base = 0.0f;
         for (int i = span.first; i <= span.last && i < getStringLength(); ++i) {
-            if (size_t(i) < text.size() && text[size_t(i)] == u' ') continue;
+            char16_t c = size_t(i) < text.size() ? text[size_t(i)] : u'\0';
+            if (c == u' ') continue;
             fw::Sprite* letter = getLetter(i);
             if (!letter) continue;  // a line break or a glyph the font lacks: nothing to underline
             const fw::Vec2& p = letter->getPosition();
             const fw::Vec2& a = letter->getAnchorPoint();
             fw::Size size = letter->getContentSize();
-            float bottom = p.y - a.y * size.height;
+            float baseline = baselineOf(letter, c, getConfiguration());
             float letterRight = p.x + (1.0f - a.x) * size.width;
-            if (open && std::fabs(bottom - base) < kSameLineTolerance) {
+            if (open && std::fabs(baseline - base) < kSameLineTolerance) {
                 right = letterRight;
                 continue;
             }
@@ -121,7 +137,7 @@ void LabelTouchable::drawTouchLine(float) {
             open = true;
             left = p.x - a.x * size.width;
             right = letterRight;
-            base = bottom;
+            base = baseline;
         }
         if (open) drawLine(fw::Vec2(left, base), fw::Vec2(right, base));
     }

@@ -1,0 +1,271 @@
+// The main menu driven headless: touches at design points, fixed steps, and the menu's own
+// handlers for what a touch would reach through its panels.
+#include <string>
+
+#include "LocalLists.h"
+#include "MainMenu.h"
+#include "PolicyPanel.h"
+#include "SceneTestSupport.h"
+#include "SoundManager.h"
+#include "UserEncrytionUtil.h"
+#include "audio/AudioBackend.h"
+#include "audio/AudioEngine.h"
+#include "core/TransitionFade.h"
+#include "input/KeypadDispatcher.h"
+#include "sprites/Sprite.h"
+#include "ui/Menu.h"
+#include "ui/MenuItem.h"
+
+namespace {
+
+// The intro has placed everything after about 4.4 s.
+constexpr float kIntroSec = 5.0f;
+
+class MainMenuTest : public scenetest::SceneTest {
+protected:
+    void SetUp() override {
+        scenetest::SceneTest::SetUp();
+        audio = fw::AudioEngine::getInstance()->useSilentBackend();
+        showReviewRate = 100;  // a fresh run
+        if (SoundManager::sharedInstance()->getMusicPlay() == false)
+            SoundManager::sharedInstance()->musicOn();
+    }
+
+    MainMenu* open(bool policyAccepted = true) {
+        if (policyAccepted)
+            UserEncrytionUtil::setIntegerForKey(fw::UserDefault::getInstance(), "policyKey", 1, "");
+        fw::Scene* scene = MainMenu::scene(false);
+        menu = dynamic_cast<MainMenu*>(scene->getChildren().front());
+        EXPECT_NE(menu, nullptr);
+        run(scene);
+        step(kIntroSec);
+        return menu;
+    }
+    static fw::Vec2 worldOf(fw::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+    void closeCredits() {
+        menu->openCredit();
+        ASSERT_NE(menu->getOpenPanel(), nullptr);
+        menu->btnPress(menu->getPanelCloseButton());
+    }
+    int effectsPlayed() const {
+        int n = 0;
+        for (const fw::AudioCall& call : audio->calls()) n += call.what == "playEffect";
+        return n;
+    }
+
+    MainMenu* menu = nullptr;
+    fw::SilentAudioBackend* audio = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainMenuTest, reviewPromptFollowsTheAnswersAndPaysItsRewardOnce) {
+    open();
+    // The first closing of the credits always asks.
+    closeCredits();
+    ASSERT_NE(menu->getReviewLayer(), nullptr);
+    EXPECT_FALSE(menu->getModesContainer()->isVisible());
+    menu->noDown(nullptr);
+    EXPECT_EQ(menu->getReviewLayer(), nullptr);
+    EXPECT_TRUE(menu->getModesContainer()->isVisible());
+    EXPECT_EQ(showReviewRate, 25);
+
+    // After no, about one closing in four asks.
+    int asked = 0;
+    const int closings = 400;
+    for (int i = 0; i < closings; ++i) {
+        closeCredits();
+        if (menu->getReviewLayer()) {
+            ++asked;
+            menu->noDown(nullptr);
+        }
+    }
+    EXPECT_GT(asked, 60);
+    EXPECT_LT(asked, 140);
+
+    // Yes pays once, then the prompt never comes back in this run.
+    showReviewRate = 100;
+    closeCredits();
+    ASSERT_NE(menu->getReviewLayer(), nullptr);
+    int coins = score->getCoin();
+    menu->yesDown(nullptr);
+    EXPECT_EQ(score->getCoin(), coins + 1000);
+    EXPECT_TRUE(fw::UserDefault::getInstance()->getBoolForKey("ReviewAddedCoin", false));
+    EXPECT_EQ(showReviewRate, -1);
+    for (int i = 0; i < 50; ++i) {
+        closeCredits();
+        ASSERT_EQ(menu->getReviewLayer(), nullptr);
+    }
+    // A later run asks again but has nothing more to pay.
+    showReviewRate = 100;
+    closeCredits();
+    ASSERT_NE(menu->getReviewLayer(), nullptr);
+    menu->yesDown(nullptr);
+    EXPECT_EQ(score->getCoin(), coins + 1000);
+}
+
+TEST_F(MainMenuTest, closingHelpNeverAsksForAReview) {
+    open();
+    for (int i = 0; i < 30; ++i) {
+        menu->openHelp();
+        menu->btnPress(menu->getPanelCloseButton());
+        ASSERT_EQ(menu->getReviewLayer(), nullptr);
+        ASSERT_EQ(menu->getOpenPanel(), nullptr);
+    }
+    EXPECT_TRUE(menu->getSoundButton()->isVisible());
+}
+
+TEST_F(MainMenuTest, helpReopensOnPageOneAndHiddenArrowsTakeNoTouch) {
+    open();
+    menu->openHelp();
+    fw::MenuItem* back = menu->getHiddenArrow();
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->isVisible());
+    // A touch on the hidden back button turns nothing.
+    tap(worldOf(back));
+    step(scenetest::kFrameSec);
+    EXPECT_EQ(menu->getHelpPage(), 1);
+    menu->btnNext(menu->getPanelMenu()->getChildren().back());
+    menu->btnNext(menu->getPanelMenu()->getChildren().back());
+    EXPECT_EQ(menu->getHelpPage(), 3);
+    menu->btnPress(menu->getPanelCloseButton());
+    menu->openHelp();
+    EXPECT_EQ(menu->getHelpPage(), 1);
+    EXPECT_EQ(menu->getHelpPageImage()->getDisplayFrameName(), "help_1.png");
+}
+
+TEST_F(MainMenuTest, aPressCancelledByLeavingTheItemDoesNotAct) {
+    open();
+    struct Case {
+        const char* name;
+        std::vector<fw::Vec2> moves;  // offsets from the crab, after the press
+        bool opensHelp;
+    };
+    const Case cases[] = {
+        {"a tap opens help", {}, true},
+        {"a small wobble on the crab still opens it", {{3, 2}}, true},
+        {"leaving and coming back does not", {{0, 400}, {0, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::Vec2 crab = worldOf(menu->getCrab());
+        touch(fw::TouchPhase::Began, crab);
+        for (const fw::Vec2& offset : c.moves) touch(fw::TouchPhase::Moved, crab + offset);
+        touch(fw::TouchPhase::Ended, crab + (c.moves.empty() ? fw::Vec2() : c.moves.back()));
+        EXPECT_EQ(menu->getOpenPanel() != nullptr, c.opensHelp);
+        EXPECT_EQ(menu->getCrab()->getDisplayFrameName(), "crab1.png");
+        if (menu->getOpenPanel()) menu->btnPress(menu->getPanelCloseButton());
+    }
+}
+
+TEST_F(MainMenuTest, soundButtonSwitchesTheMusicAndClicksOnlyWhenSwitchingOn) {
+    open();
+    SoundManager* sound = SoundManager::sharedInstance();
+    ASSERT_TRUE(sound->getMusicPlay());
+    int before = effectsPlayed();
+    tap(worldOf(menu->getSoundButton()));
+    EXPECT_FALSE(sound->getMusicPlay());
+    EXPECT_EQ(menu->getSoundButton()->getDisplayFrameName(), "sound_off.png");
+    EXPECT_EQ(effectsPlayed(), before);
+    tap(worldOf(menu->getSoundButton()));
+    EXPECT_TRUE(sound->getMusicPlay());
+    EXPECT_EQ(menu->getSoundButton()->getDisplayFrameName(), "sound2.png");
+    EXPECT_EQ(effectsPlayed(), before + 1);
+}
+
+TEST_F(MainMenuTest, eachModeButtonStartsItsModeThroughTheWaitingScene) {
+    for (int mode = 0; mode < 5; ++mode) {
+        SCOPED_TRACE(mode);
+        open();
+        score->setModeType(mode == 0 ? 4 : 0);
+        fw::Sprite* button = menu->getModeButton(mode);
+        ASSERT_NE(button, nullptr);
+        tap(worldOf(button));
+        EXPECT_EQ(score->getModeType(), mode);
+        EXPECT_EQ(Players::sharedPlayers()->getNewHighscore(), -1);
+        auto* fade = dynamic_cast<fw::TransitionFade*>(fw::Director::getInstance().getNextScene());
+        ASSERT_NE(fade, nullptr);
+        auto* lists = dynamic_cast<LocalLists*>(fade->getIncomingScene()->getChildByTag(1));
+        ASSERT_NE(lists, nullptr);
+        EXPECT_EQ(lists->getToScene(), 2);
+        EXPECT_FALSE(menu->isTouchEnabled());
+        EXPECT_FALSE(menu->isKeypadEnabled());
+        fw::Director::getInstance().end();
+        fw::AutoreleasePool::getInstance().clear();
+    }
+}
+
+TEST_F(MainMenuTest, slidingOffAModeButtonCancelsItAndTheRingTurnsOn) {
+    open();
+    fw::Sprite* ring = menu->getModesContainer();
+    fw::Sprite* button = menu->getModeButton(2);
+    fw::Vec2 at = worldOf(button);
+    touch(fw::TouchPhase::Began, at);
+    EXPECT_EQ(button->getDisplayFrameName(), "btn_classic_press.png");
+    float held = ring->getRotation();
+    step(0.5f);
+    EXPECT_FLOAT_EQ(ring->getRotation(), held) << "the ring turns under a pressed button";
+    // Farther than 5/12 of the button's width (in the ring's points) from its centre.
+    touch(fw::TouchPhase::Moved, at + fw::Vec2(button->getContentSize().width * ring->getScale(), 0));
+    EXPECT_EQ(button->getDisplayFrameName(), "btn_classic.png");
+    touch(fw::TouchPhase::Ended, at + fw::Vec2(button->getContentSize().width * ring->getScale(), 0));
+    step(0.5f);
+    EXPECT_NE(ring->getRotation(), held);
+    EXPECT_EQ(fw::Director::getInstance().getNextScene(), nullptr);
+}
+
+TEST_F(MainMenuTest, backClosesWhatIsOpenOrAsksToQuitOnce) {
+    open();
+    fw::KeypadDispatcher* keys = fw::KeypadDispatcher::getInstance();
+    // Twice within the reaction's delay: one dialog.
+    keys->dispatchBack();
+    keys->dispatchBack();
+    step(0.1f);
+    ASSERT_NE(menu->getQuitLayer(), nullptr);
+    EXPECT_FALSE(menu->isTouchEnabled());
+    keys->dispatchBack();
+    step(0.1f);
+    EXPECT_EQ(menu->getQuitLayer(), nullptr);
+    EXPECT_TRUE(menu->isTouchEnabled());
+
+    menu->openHelp();
+    keys->dispatchBack();
+    step(0.1f);
+    EXPECT_EQ(menu->getOpenPanel(), nullptr);
+    EXPECT_EQ(menu->getQuitLayer(), nullptr);
+
+    closeCredits();  // the review prompt: Back answers no
+    ASSERT_NE(menu->getReviewLayer(), nullptr);
+    keys->dispatchBack();
+    step(0.1f);
+    EXPECT_EQ(menu->getReviewLayer(), nullptr);
+    EXPECT_EQ(showReviewRate, 25);
+    EXPECT_EQ(menu->getQuitLayer(), nullptr);
+}
+
+TEST_F(MainMenuTest, privacyPanelShowsUntilAcceptedAndHoldsBackAndTouches) {
+    open(false);
+    auto* panel = dynamic_cast<PolicyPanel*>(menu->getChildByTag(MainMenu::kPolicyPanelTag));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isShown());
+    fw::KeypadDispatcher::getInstance()->dispatchBack();
+    step(0.1f);
+    EXPECT_EQ(menu->getQuitLayer(), nullptr);
+    tap(worldOf(menu->getCrab()));
+    EXPECT_EQ(menu->getOpenPanel(), nullptr) << "a touch went through the panel";
+
+    fw::Node* ok = panel->getOkMenu()->getChildren().front();
+    tap(worldOf(ok));
+    step(scenetest::kFrameSec);
+    EXPECT_EQ(menu->getChildByTag(MainMenu::kPolicyPanelTag), nullptr);
+    EXPECT_EQ(fw::UserDefault::getInstance()->getStringForKey("policyKey", ""), "1");
+    tap(worldOf(menu->getCrab()));
+    EXPECT_NE(menu->getOpenPanel(), nullptr);
+
+    fw::Director::getInstance().end();
+    fw::AutoreleasePool::getInstance().clear();
+    open(false);
+    EXPECT_EQ(menu->getChildByTag(MainMenu::kPolicyPanelTag), nullptr);
+}

@@ -27,9 +27,11 @@ std::string executableDirectory(const std::string& argv0) {
 std::string findAssetDirectory(const std::string& argv0) {
     std::vector<std::string> candidates;
     if (const char* fromEnvironment = std::getenv("TIDEPOOL_ASSET_DIR")) candidates.push_back(fromEnvironment);
-    candidates.push_back(TIDEPOOL_ASSET_DIR);
-    candidates.push_back(TIDEPOOL_INSTALLED_ASSET_DIR);
+    // An installed copy uses the pack installed beside it (prefix/bin → prefix/share), even where
+    // the build tree it came from is still around; a build-tree binary finds none there.
     candidates.push_back(executableDirectory(argv0) + "/../share/tidepool/assets");
+    candidates.push_back(TIDEPOOL_INSTALLED_ASSET_DIR);
+    candidates.push_back(TIDEPOOL_ASSET_DIR);
     for (const std::string& folder : candidates) {
         if (isDirectory(folder)) return folder;
     }

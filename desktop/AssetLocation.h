@@ -3,7 +3,7 @@
 
 #include <string>
 
-// The first folder that exists of: $TIDEPOOL_ASSET_DIR, the pack this build generates, the
-// install prefix's share/tidepool/assets, and ../share/tidepool/assets beside the executable
-// (`argv0`). Empty when none exists.
+// The first folder that exists of: $TIDEPOOL_ASSET_DIR, ../share/tidepool/assets beside the
+// executable (`argv0`; an installed copy), the configured install prefix's share/tidepool/assets,
+// and the pack this build generates. Empty when none exists.
 std::string findAssetDirectory(const std::string& argv0);

@@ -182,6 +182,7 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         fw::log("tidepool: no asset pack found (build it, or set TIDEPOOL_ASSET_DIR); screens that need art stay empty");
     } else {
         fw::FileUtils::getInstance()->addSearchPath(assets);
+        fw::log("tidepool: assets from %s", assets.c_str());
     }
 
     // A script is read whole before anything runs: a bad line stops the run here.

@@ -215,7 +215,8 @@ void MainMenu::introTitle() {
     fw::Sprite* quintet = fw::Sprite::createWithSpriteFrameName("title_quintet.png");
     quintet->setPosition(fw::Vec2(W * 400.0f / 640.0f, startY - H * 350.0f / 960.0f * s));
     quintet->setScale(s);
-    addChild(quintet, 1);
+    // Behind the ring (the content layer, z 1): where the two meet the buttons stay whole.
+    addChild(quintet, 0);
 
     title->runAction(fw::Sequence::create(fw::MoveTo::create(kSlideSec, end),
                                           fw::CallFuncN::create([this, end, s](fw::Node* moving) {

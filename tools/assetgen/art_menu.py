@@ -267,7 +267,9 @@ def splash_atlas(g):
         set_colour(ctx, WHITE, 0.35)
         ctx.set_line_width(1.2)
         ctx.stroke()
-    out.append(("diamond.png", img(g, 200, 200, diamond)))
+    # The menu flies the mode buttons to a circle about 64 units round the ring's centre: the disk
+    # reaches to that circle, so the buttons sit on its rim rather than inside it.
+    out.append(("diamond.png", img(g, 136, 136, diamond)))
 
     def diamond_light(ctx, w, h):
         for k in range(12):
@@ -277,7 +279,7 @@ def splash_atlas(g):
             ctx.close_path()
             ctx.set_source(radial_gradient(w / 2, h / 2, w / 2, [(0, WARM, 0.5), (1, WARM, 0)]))
             ctx.fill()
-    out.append(("diamond_light.png", img(g, 220, 220, diamond_light)))
+    out.append(("diamond_light.png", img(g, 180, 180, diamond_light)))
     mode_files = {"click": "btn_click", "ripples": "btn_ripple", "classic": "btn_classic", "line": "btn_line",
                   "jumple": "btn_jumple"}
     for m in MODES:

@@ -148,6 +148,15 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const Value& atlas, Texture
             }
             rotated = f["rotated"].asBool();
         }
+        // The untrimmed box and the trim offset stay within picture sizes; anything beyond is a
+        // damaged file, and would only move the sprite off any screen.
+        constexpr float kLimit = float(kMaxImageSide) * 2.0f;
+        if (ok && (original.width < 0 || original.height < 0 || original.width > kLimit ||
+                   original.height > kLimit || std::fabs(offset.x) > kLimit || std::fabs(offset.y) > kLimit)) {
+            fw::log("SpriteFrameCache: frame \"%s\" of \"%s\" has an untrimmed size or offset out of range; skipped",
+                    name.c_str(), sourceName.c_str());
+            continue;
+        }
         Rect inTexture = rotated ? Rect(rect.origin, Size(rect.size.height, rect.size.width)) : rect;
         if (ok && (inTexture.getMinX() < 0 || inTexture.getMinY() < 0 ||
                    inTexture.getMaxX() > float(texture->getPixelsWide()) ||
@@ -224,5 +233,12 @@ void SpriteFrameCache::forgetFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+std::vector<std::string> SpriteFrameCache::getSpriteFrameNames() const {
+    std::vector<std::string> names;
+    names.reserve(frames_.size());
+    for (const auto& entry : frames_) names.push_back(entry.first);
+    return names;
+}
 
 }  // namespace fw

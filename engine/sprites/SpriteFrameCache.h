@@ -46,6 +46,8 @@ public:
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrameByName(const std::string& name);
     size_t getSpriteFrameCount() const { return frames_.size(); }
+    // The names of every frame held, sorted.
+    std::vector<std::string> getSpriteFrameNames() const;
 
 private:
     SpriteFrameCache() = default;

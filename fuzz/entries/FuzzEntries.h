@@ -36,3 +36,6 @@ int fuzzBMFont(const uint8_t* data, size_t size);
 // The input-script reader: a rejected script names a line that exists; an accepted one has frames
 // that never go down and replays into the input queue without loss.
 int fuzzInputScript(const uint8_t* data, size_t size);
+
+// Texture-atlas property lists: every frame accepted lies inside its texture and draws.
+int fuzzAtlas(const uint8_t* data, size_t size);

@@ -192,7 +192,9 @@ TEST_F(SpriteFrameCacheTest, badFramesAreSkippedAndTheRestLoad) {
     std::string extra =
         "<key>garbled.png</key><dict><key>frame</key><string>{{1,2},{oops}}</string></dict>\n"
         "<key>outside.png</key><dict><key>frame</key><string>{{12,12},{8,8}}</string></dict>\n"
-        "<key>nofields.png</key><dict></dict>\n";
+        "<key>nofields.png</key><dict></dict>\n"
+        "<key>farout.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string><key>offset</key>"
+        "<string>{1e30,0}</string><key>sourceSize</key><string>{2,2}</string></dict>\n";
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     fw::LogCapture log;
     cache->addSpriteFramesWithFile(writeAtlas(2, extra));
@@ -200,7 +202,10 @@ TEST_F(SpriteFrameCacheTest, badFramesAreSkippedAndTheRestLoad) {
     EXPECT_FALSE(cache->hasSpriteFrame("garbled.png"));
     EXPECT_FALSE(cache->hasSpriteFrame("outside.png"));
     EXPECT_FALSE(cache->hasSpriteFrame("nofields.png"));
-    for (const char* name : {"garbled.png", "outside.png", "nofields.png"}) EXPECT_TRUE(log.contains(name)) << name;
+    EXPECT_FALSE(cache->hasSpriteFrame("farout.png"));
+    for (const char* name : {"garbled.png", "outside.png", "nofields.png", "farout.png"}) {
+        EXPECT_TRUE(log.contains(name)) << name;
+    }
 
     // An atlas whose texture is missing loads nothing and says so.
     log.clear();

@@ -41,3 +41,5 @@ TEST(FuzzCorpusTest, pvrCczReaderHoldsOnEveryCorpusFile) { replayCorpus("pvrccz"
 TEST(FuzzCorpusTest, bitmapFontReaderHoldsOnEveryCorpusFile) { replayCorpus("bmfont", fuzzBMFont); }
 
 TEST(FuzzCorpusTest, inputScriptReaderHoldsOnEveryCorpusFile) { replayCorpus("inputscript", fuzzInputScript); }
+
+TEST(FuzzCorpusTest, atlasReaderHoldsOnEveryCorpusFile) { replayCorpus("atlas", fuzzAtlas); }

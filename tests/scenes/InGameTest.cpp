@@ -13,6 +13,9 @@
 
 #include "core/RefPtr.h"
 #include "core/TransitionFade.h"
+#include "input/KeypadDispatcher.h"
+#include "store/UserDefault.h"
+#include "ui/Menu.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
@@ -100,6 +103,22 @@ protected:
         int n = 0;
         for (fw::Node* child : game->getContentLayer()->getChildren()) n += dynamic_cast<ExchangeFail*>(child) != nullptr;
         return n;
+    }
+
+    // True when `cell`'s sprite shows the cached frame `frame`.
+    bool shows(int cell, const std::string& frame) const {
+        fw::SpriteFrame* f = fw::SpriteFrameCache::getInstance()->spriteFrameByName(frame);
+        return f && game->tileSprites[cell]->isFrameDisplayed(f);
+    }
+    // The cells holding one of `gone`.
+    std::vector<int> cellsHolding(const std::vector<fw::RefPtr<MyTile>>& gone) const {
+        std::vector<int> cells;
+        for (int cell = 0; cell < InGame::kCellCount; ++cell) {
+            for (const auto& tile : gone) {
+                if (game->swap->getTile(cell) == tile.get()) cells.push_back(cell);
+            }
+        }
+        return cells;
     }
 
     InGame* game = nullptr;
@@ -440,6 +459,231 @@ TEST_F(InGameTest, screenshotsOfEachModeMidGame) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(InGameTest, classicSecondTouchAwayFromTheSelectionMovesItOrWobblesOrDetonates) {
+    struct Case {
+        const char* name;
+        int second;          // the selection is cell 27
+        char letter;         // painted at `second`
+        int selectedAfter;   // −1: no selection left
+        bool wobble;
+        bool boardChanges;
+    };
+    const Case cases[] = {
+        {"two cells away", 29, 'P', 29, false, false},
+        {"diagonal", 36, 'P', 36, false, false},
+        {"neighbour without a line", 28, 'P', -1, true, false},
+        {"bomb far away", 45, 'B', -1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> storage;
+        start(Swap::MODE_CLASSIC, with(kDiagonals, {c.second}, c.letter, storage));
+        const std::string before = board();
+        tapCell(27);
+        ASSERT_EQ(game->swap->getFirstTouchedIndex(), 27);
+        tapCell(c.second);
+        EXPECT_EQ(game->swap->getFirstTouchedIndex(), c.selectedAfter);
+        EXPECT_EQ(wobbles(), c.wobble ? 1 : 0);
+        if (c.selectedAfter == c.second) {
+            EXPECT_EQ(game->swap->getTile(27)->getState(), MyTile::STATE_IDLE);
+            EXPECT_EQ(game->swap->getTile(c.second)->getState(), MyTile::STATE_MARKED);
+            EXPECT_NE(game->tileSprites[c.second]->getChildByTag(InGame::kBubbleTag), nullptr) << "its bubble";
+        }
+        // (Less than the second after which a resting board without a move is shuffled.)
+        step(0.4f);
+        if (c.boardChanges) {
+            EXPECT_NE(board(), before) << "the blast takes the bottom row and the bomb's column";
+            EXPECT_NE(game->swap->getTile(c.second)->getColor(), MyTile::BOMB_COLOR);
+        } else {
+            EXPECT_EQ(board(), before);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(InGameTest, ripplesDistantPairThatGroupsJumpsThenShakesThenGoes) {
+    // The F at 45 goes to 0 and completes 0, 1, 2; the tile of 0 goes to 45 and makes nothing.
+    std::vector<std::string> storage;
+    start(Swap::MODE_RIPPLES, with(kDiagonals, {1, 2, 45}, 'F', storage));
+    fw::RefPtr<fw::Sprite> fSprite = game->tileSprites[45];
+    fw::RefPtr<MyTile> other = game->swap->getTile(0);
+    const std::vector<fw::RefPtr<MyTile>> group = tiles({1, 2, 45});
+
+    tapCell(0);
+    tapCell(45);
+    EXPECT_EQ(game->tileSprites[0], fSprite.get()) << "the sprite table follows the exchange";
+    EXPECT_EQ(game->swap->getTile(45), other.get());
+    ASSERT_EQ(game->swap->getDieTiles().size(), 1u);
+    EXPECT_EQ(board_picture::sorted(game->swap->getDieTiles().front()->getTilesI()), (std::vector<int>{0, 1, 2}));
+
+    step(0.55f);
+    EXPECT_EQ(fSprite->getPosition(), game->cellCentre(0)) << "the jump ends on the new cell";
+    EXPECT_EQ(fSprite->getScale(), 1.0f);
+    EXPECT_EQ(game->swap->getTile(0)->getState(), MyTile::STATE_MARKED) << "it shakes with its group";
+    EXPECT_EQ(game->swap->getTile(45)->getState(), MyTile::STATE_IDLE);
+    EXPECT_FALSE(cellsHolding(group).empty()) << "still shaking";
+
+    step(1.0f);
+    EXPECT_TRUE(cellsHolding(group).empty()) << "the group is gone after its shaking time";
+    EXPECT_GT(score->getScores(), 0);
+}
+
+TEST_F(InGameTest, aShakingTileStaysWhileTheTilesAboveFallPastIt) {
+    // Row 0's F group goes; row 1's L group is pending (shaking) and keeps its place, so cell 0
+    // gets the tile from row 2 and cell 8 keeps its shaking tile.
+    std::vector<std::string> storage, storage2;
+    Picture picture = with(kDiagonals, {0, 1, 2}, 'F', storage);
+    picture = with(picture, {8, 9, 10}, 'L', storage2);
+    start(Swap::MODE_RIPPLES, picture);
+    ASSERT_TRUE(game->swap->allowClick(8));
+    game->createDie(8);
+    fw::RefPtr<MyTile> shaking = game->swap->getTile(8);
+    fw::RefPtr<MyTile> fromRow2 = game->swap->getTile(16);
+    ASSERT_TRUE(game->swap->allowClick(0));
+
+    game->deleteDie(nullptr, 0);
+    EXPECT_EQ(game->swap->getTile(8), shaking.get());
+    EXPECT_EQ(game->swap->getTile(0), fromRow2.get()) << "\n" << board();
+    EXPECT_EQ(shaking->getState(), MyTile::STATE_MARKED);
+    step(0.6f);
+    EXPECT_EQ(game->tileSprites[0]->getPosition(), game->cellCentre(0));
+    EXPECT_EQ(game->tileSprites[8]->getPosition(), game->cellCentre(8)) << "the shaking tile never moved";
+}
+
+TEST_F(InGameTest, lineHoldOnAGroupFlashesItAndReleaseRemovesIt) {
+    // Moving row 3 one cell right brings the F of 26 to 27, between the F of 19 and 35.
+    std::vector<std::string> storage;
+    start(Swap::MODE_LINE, with(kDiagonals, {26, 19, 35}, 'F', storage));
+    const std::vector<fw::RefPtr<MyTile>> group = tiles({26, 19, 35});
+    const int combo = score->getComboCount();
+
+    touch(fw::TouchPhase::Began, worldOf(28));
+    for (int s = 1; s <= 5; ++s) {
+        touch(fw::TouchPhase::Moved, worldOffset(28, 0.2f * static_cast<float>(s), true));
+        step(scenetest::kFrameSec);
+    }
+    ASSERT_EQ(game->swap->getTile(27), group[0].get());
+    step(0.58f);
+    bool flashing = false;
+    for (int cell : {19, 27, 35}) flashing = flashing || game->tileSprites[cell]->getColor() != fw::Color3B::white();
+    EXPECT_TRUE(flashing) << "the preview flashes the group";
+    EXPECT_EQ(game->tileSprites[20]->getColor(), fw::Color3B::white()) << "and nothing else";
+    EXPECT_TRUE(game->swap->getDieTiles().empty());
+    EXPECT_EQ(cellsHolding(group).size(), 3u) << "the preview removes nothing";
+    for (int cell : {19, 27, 35}) EXPECT_EQ(game->swap->getTile(cell)->getState(), MyTile::STATE_IDLE);
+
+    touch(fw::TouchPhase::Ended, worldOffset(28, 1.0f, true));
+    EXPECT_TRUE(cellsHolding(group).empty()) << "release removes the group at once";
+    EXPECT_EQ(score->getComboCount(), combo + 1) << "one combo step per group";
+    step(1.0f);
+    EXPECT_EQ(offCentre(), std::vector<int>{});
+    EXPECT_TRUE(game->checkAllowTouchandMove());
+}
+
+TEST_F(InGameTest, lineDragTurnsFromRowToColumnWithinAQuarterCell) {
+    start(Swap::MODE_LINE, kDiagonals);
+    touch(fw::TouchPhase::Began, worldOf(27));
+    touch(fw::TouchPhase::Moved, worldOffset(27, 0.15f, true));
+    ASSERT_EQ(game->lineDirection, 1);
+    ASSERT_EQ(game->lineTiles.size(), 10u);
+    EXPECT_EQ(game->lineTiles[1].get(), game->tileSprites[24]);
+    const size_t bmChildren = game->getBm()->getChildrenCount();
+
+    const float c = game->cellPitch();
+    fw::Vec2 up = game->getBm()->convertToWorldSpace(game->cellCentre(27) + fw::Vec2(0.05f * c, 0.2f * c));
+    touch(fw::TouchPhase::Moved, up);
+    EXPECT_EQ(game->lineDirection, 8);
+    ASSERT_EQ(game->lineTiles.size(), 10u);
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(game->lineTiles[static_cast<size_t>(row + 1)].get(), game->tileSprites[row * 8 + 3]) << "row " << row;
+    }
+    for (int cell = 24; cell < 32; ++cell) {
+        if (cell == 27) continue;
+        EXPECT_EQ(game->tileSprites[cell]->getPosition(), game->cellCentre(cell)) << "the row snapped";
+    }
+    EXPECT_EQ(game->getBm()->getChildrenCount(), bmChildren) << "the row's spares went, the column's came";
+    EXPECT_FLOAT_EQ(game->linePliers[2]->getPositionX(), game->cellCentre(27).x) << "the light marks the column";
+    touch(fw::TouchPhase::Ended, up);
+}
+
+TEST_F(InGameTest, lineTouchOnABombDetonatesInsteadOfDragging) {
+    std::vector<std::string> storage;
+    start(Swap::MODE_LINE, with(kDiagonals, {27}, 'B', storage));
+    const std::vector<fw::RefPtr<MyTile>> blast = tiles({0, 1, 2, 3, 4, 5, 6, 7, 11, 19, 27, 35, 43, 51, 59});
+    touch(fw::TouchPhase::Began, worldOf(27));
+    EXPECT_FALSE(game->lineDragging);
+    EXPECT_TRUE(cellsHolding(blast).empty()) << "the bottom row and the bomb's column go\n" << board();
+    EXPECT_FALSE(game->swap->getHaveBomb());
+    touch(fw::TouchPhase::Ended, worldOf(27));
+}
+
+TEST_F(InGameTest, wobbleOfAVerticalPairSquashesInBubblesAndEndsWhereItBegan) {
+    start(Swap::MODE_CLASSIC, kDiagonals);
+    game->swap->getTile(12)->setState(MyTile::STATE_MARKED);
+    ExchangeFail* wobble = ExchangeFail::exchangeFail(game->tileSprites, game->swap.get());
+    wobble->setBm(game->getBm());
+    game->getContentLayer()->addChild(wobble);
+    wobble->release();
+    wobble->nexchange(12, 20);
+    EXPECT_EQ(wobble->getIndexAFail(), 20);
+    EXPECT_EQ(wobble->getIndexBFail(), 12);
+
+    step(0.11f);
+    fw::SpriteFrame* down = fw::SpriteFrameCache::getInstance()->spriteFrameByName("swap_bubble_down1.png");
+    fw::SpriteFrame* up = fw::SpriteFrameCache::getInstance()->spriteFrameByName("swap_bubble_up1.png");
+    ASSERT_NE(down, nullptr);
+    bool downOn20 = false, upOn12 = false;
+    for (fw::Node* child : game->getBm()->getChildren()) {
+        auto* sprite = dynamic_cast<fw::Sprite*>(child);
+        if (!sprite || sprite->getZOrder() != 1) continue;
+        if (sprite->isFrameDisplayed(down) && sprite->getPosition() == game->cellCentre(20)) downOn20 = true;
+        if (sprite->isFrameDisplayed(up) && sprite->getPosition() == game->cellCentre(12)) upOn12 = true;
+    }
+    EXPECT_TRUE(downOn20) << "bubble A, on the upper cell, shows the down frames";
+    EXPECT_TRUE(upOn12);
+    EXPECT_FLOAT_EQ(game->tileSprites[20]->getScaleY(), 0.9f);
+    EXPECT_FLOAT_EQ(game->tileSprites[20]->getPositionY(), game->cellCentre(20).y - 5.0f);
+
+    step(1.0f);
+    for (int cell : {12, 20}) {
+        EXPECT_EQ(game->tileSprites[cell]->getPosition(), game->cellCentre(cell));
+        EXPECT_EQ(game->tileSprites[cell]->getScaleY(), 1.0f);
+        EXPECT_EQ(game->swap->getTile(cell)->getState(), MyTile::STATE_IDLE) << "whatever it was before";
+    }
+    EXPECT_EQ(wobbles(), 0);
+}
+
+TEST_F(InGameTest, firstGameOfAModeWaitsOnItsHelpCardBeforeTheCountDown) {
+    score->setToShowHelpIngame(true);
+    fw::Scene* scene = InGame::scene(Swap::MODE_JUMPLE);
+    game = dynamic_cast<InGame*>(scene->getChildren().front());
+    run(scene);
+    step(3.0f);
+    ASSERT_NE(game->dialogFrame, nullptr);
+    EXPECT_FALSE(game->toolMenu->isEnabled());
+    EXPECT_EQ(fw::UserDefault::getInstance()->getIntegerForKey("countJumple", 0), 0) << "not counted yet";
+    fw::KeypadDispatcher::getInstance()->dispatchBack();
+    EXPECT_FALSE(game->paused) << "Back does nothing on the help card";
+
+    tapCell(27);
+    EXPECT_EQ(game->dialogFrame, nullptr);
+    EXPECT_FALSE(score->getToShowHelpIngame());
+    EXPECT_EQ(fw::UserDefault::getInstance()->getIntegerForKey("countJumple", 0), 1);
+    EXPECT_EQ(game->swap->getFirstTouchedIndex(), -1) << "the touch only closed the card";
+    step(0.5f);
+    fw::KeypadDispatcher::getInstance()->dispatchBack();
+    EXPECT_FALSE(game->paused) << "Back does nothing during the count-down";
+    game->pauseToShowTask();
+    EXPECT_FALSE(game->paused) << "nothing to pause before play";
+    step(1.2f);
+    EXPECT_TRUE(game->toolMenu->isEnabled()) << "play has begun";
+    fw::KeypadDispatcher::getInstance()->dispatchBack();
+    EXPECT_TRUE(game->paused);
+    fw::KeypadDispatcher::getInstance()->dispatchBack();
+    EXPECT_FALSE(game->paused) << "Back on the pause bar resumes";
 }
 
 }  // namespace

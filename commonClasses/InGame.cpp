@@ -1854,6 +1854,13 @@ private:
     int trialStates[InGame::kCellCount];
 };
 
+// Takes the line finder's two markers off the board frame, when they are there.
+void removeLineMarkers(fw::Node* board) {
+    for (int tag : {InGame::kLineHintTagA, InGame::kLineHintTagB}) {
+        if (fw::Node* marker = board->getChildByTag(tag)) marker->removeFromParent(true);
+    }
+}
+
 // The cells 0–63 to draw candidates from without repetition.
 struct Candidates {
     int cells[InGame::kCellCount];
@@ -2015,7 +2022,7 @@ void InGame::updateTimebar(float) {
     if (pendingAddTime != 0) return;
     // A line released at the last moment is finished first, so its groups are scored too.
     if (swap->getIsSwap() == Swap::MODE_LINE && lineDragging && lineDirection != 0) {
-        unschedule(&InGame::updateLineTimeToHint);
+        cancelTimer(this, &InGame::updateLineTimeToHint);
         lineToDelete(nullptr, true);
         lineDragging = false;
     }
@@ -2037,7 +2044,7 @@ void InGame::updateTimebar(float) {
 }
 
 void InGame::timeUp() {
-    unschedule(&InGame::updateTimebar);
+    cancelTimer(this, &InGame::updateTimebar);
     timeOver = true;
     waitingForRemovals = false;
     removalWaitTicks = 0;
@@ -2047,7 +2054,7 @@ void InGame::timeUp() {
     redLight->setVisible(false);
     if (swap->getIsSwap() == Swap::MODE_LINE) {
         if (lineDragging && lineDirection != 0) {
-            unschedule(&InGame::updateLineTimeToHint);
+            cancelTimer(this, &InGame::updateLineTimeToHint);
             lineToDelete(nullptr, true);
             lineDragging = false;
         }
@@ -2343,8 +2350,8 @@ void InGame::loadComboResources() {
 }
 
 void InGame::comboAction(int count) {
-    unschedule(&InGame::comboFailAction);
-    unschedule(&InGame::comboBubble);
+    cancelTimer(this, &InGame::comboFailAction);
+    cancelTimer(this, &InGame::comboBubble);
     if (swap->getIsSwap() == Swap::MODE_JUMPLE) {
         scheduleOnce(&InGame::comboFailAction, 7.0f);
         schedule(&InGame::comboBubble, 7.0f / 6.0f, 5);
@@ -2461,7 +2468,7 @@ void InGame::addScore() {
 void InGame::updateScore(float) {
     const long long real = score->getScores();
     if (shownScore == real) {
-        unschedule(&InGame::updateScore);
+        cancelTimer(this, &InGame::updateScore);
         return;
     }
     shownScore = real - shownScore < scoreStep ? real : shownScore + scoreStep;
@@ -2775,7 +2782,7 @@ void InGame::killAll() {
 
 void InGame::backMenu(float) {
     if (!killAllMenu) return;
-    unschedule(&InGame::backMenu);
+    cancelTimer(this, &InGame::backMenu);
     // Sliding shut: no colour is taken any more.
     killAllMenu->setEnabled(false);
     fw::Node* killButton = toolMenu->getChildByTag(kToolKillAll);
@@ -2795,7 +2802,7 @@ void InGame::backMenu(float) {
 }
 
 void InGame::backMenuB() {
-    unschedule(&InGame::backMenu);
+    cancelTimer(this, &InGame::backMenu);
     if (!killAllMenu) return;
     fw::Menu* menu = killAllMenu;
     killAllMenu = nullptr;
@@ -2827,7 +2834,7 @@ bool InGame::deductCoin(int cost, fw::Node* item) {
             message->runAction(floatUp());
         } else {
             // The kill-all bar closes at once: the message floats on the screen, not on the bar.
-            unschedule(&InGame::backMenu);
+            cancelTimer(this, &InGame::backMenu);
             message->setPosition(contentLayer->convertToNodeSpace(host->convertToWorldSpace(at)));
             contentLayer->addChild(message, 2);
             message->runAction(floatUp());
@@ -3270,8 +3277,7 @@ bool InGame::hintLine(bool show) {
     if (foundCell < 0) return false;
     lastMove = HintMove{Swap::MODE_LINE, foundCell, start, foundSteps, column};
     if (show) {
-        bm->removeChildByTag(kLineHintTagA, true);
-        bm->removeChildByTag(kLineHintTagB, true);
+        removeLineMarkers(bm.get());
         const fw::Vec2 from = tileSprites[start]->getPosition();
         const fw::Vec2 to = tileSprites[foundCell]->getPosition();
         fw::Sprite* moving = tishiF();
@@ -3355,8 +3361,7 @@ void InGame::shuffle() {
         }
     }
     swap->getDieTiles().clear();
-    bm->removeChildByTag(kLineHintTagA, true);
-    bm->removeChildByTag(kLineHintTagB, true);
+    removeLineMarkers(bm.get());
     for (int hinted : hintTiles) {
         if (hinted >= 0 && hinted < kCellCount) tileSprites[hinted]->removeAllChildren(true);
     }

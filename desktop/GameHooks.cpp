@@ -3,6 +3,7 @@
 #include "GameHooks.h"
 
 #include "AppDelegate.h"
+#include "AutoPlayer.h"
 #include "InGame.h"
 #include "MainMenu.h"
 #include "Score.h"
@@ -14,12 +15,28 @@
 
 std::unique_ptr<fw::Application> createGameApplication() { return std::make_unique<AppDelegate>(); }
 
+namespace {
+
+// With --autoplay the bot plays whichever game the run reaches.
+void startBotIfAsked() {
+    if (StartTargets::getInstance().getOptions().autoplay) AutoPlayer::start();
+}
+
+}  // namespace
+
 void registerGameStartTargets(StartTargets& targets) {
-    targets.add({"splash", "the logo, then the main menu (what a player sees at launch)", [] { return Splash::scene(); }});
-    targets.add({"menu", "the main menu with its intro", [] { return MainMenu::scene(false); }});
+    targets.add({"splash", "the logo, then the main menu (what a player sees at launch)", [] {
+        startBotIfAsked();
+        return Splash::scene();
+    }});
+    targets.add({"menu", "the main menu with its intro", [] {
+        startBotIfAsked();
+        return MainMenu::scene(false);
+    }});
     targets.setDefault("splash");
     targets.add({"game", "a game of the --mode M given (0 click, 1 ripples, 2 classic, 3 line, 4 jumple)",
                  []() -> fw::Scene* {
+                     startBotIfAsked();
                      int mode = StartTargets::getInstance().getOptions().mode;
                      if (mode < 0) {
                          fw::log("tidepool: --start game needs --mode M (0 to 4)");

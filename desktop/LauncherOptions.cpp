@@ -137,6 +137,11 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.tv = true;
              return true;
          }},
+        {"--autoplay", nullptr, "a bot plays the game: it asks the mode's hint finder for a move and makes it",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.autoplay = true;
+             return true;
+         }},
         {"--help", nullptr, "show this text",
          [](LaunchOptions& o, const std::string&, std::string&) {
              o.help = true;

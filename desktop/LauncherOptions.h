@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::string dataDir;        // --data-dir: the settings store's folder; empty = default
     std::string dumpScenePath;  // --dump-scene: the scene graph as JSON at exit
     std::string start;          // --start: the screen to open; empty = the default one
+    bool autoplay = false;      // --autoplay: a bot plays the game scene
     int mode = -1;              // --mode: the game mode for --start game (0-4); -1 = none given
     std::string scriptPath;     // --script: input to replay (see README, "Scripted input")
     bool tv = false;            // --tv: arrows and Enter are the TV remote's keys 1-5

@@ -1,0 +1,142 @@
+#include "AutoPlayer.h"
+
+#include "InGame.h"
+#include "Score.h"
+#include "Swap.h"
+
+#include "core/Director.h"
+#include "core/Log.h"
+#include "sprites/Sprite.h"
+
+namespace {
+
+AutoPlayer* theBot = nullptr;
+
+// Frames a line drag takes, finger down to finger up.
+constexpr int kDragFrames = 8;
+
+}  // namespace
+
+AutoPlayer* AutoPlayer::start() {
+    if (theBot) return theBot;
+    theBot = new AutoPlayer();
+    fw::Director::getInstance().addFrameStartCallback([](float dt) { theBot->tick(dt); });
+    fw::log("autoplay: the bot plays every game from now on");
+    return theBot;
+}
+
+AutoPlayer* AutoPlayer::running() { return theBot; }
+
+fw::Vec2 AutoPlayer::worldOfCell(InGame* game, int cell) {
+    return game->getBm()->convertToWorldSpace(game->cellCentre(cell));
+}
+
+void AutoPlayer::tick(float dt) {
+    InGame* game = InGame::runningOne;
+    if (game != followed) {
+        // A new game (or none): start afresh.
+        followed = game;
+        restSec = 0.0f;
+        pendingTap = -1;
+        dragging = false;
+        gameOverSeen = false;
+    }
+    if (!game || !game->isRunning()) return;
+    if (game->timeOver) {
+        if (!gameOverSeen) {
+            gameOverSeen = true;
+            fw::log("autoplay: game over after %d moves, score %lld", moves, game->score->getScores());
+        }
+        return;
+    }
+    if (dragging) {
+        continueDrag(game);
+        return;
+    }
+    if (pendingTap >= 0) {
+        const fw::Vec2 at = worldOfCell(game, pendingTap);
+        pendingTap = -1;
+        game->touchBegan(at);
+        game->touchEnd(at);
+        return;
+    }
+    // The help card goes with any touch.
+    if (game->score->getToShowHelpIngame() && game->dialogFrame) {
+        const fw::Size win = fw::Director::getInstance().getWinSize();
+        const fw::Vec2 centre(win.width / 2.0f, win.height / 2.0f);
+        game->touchBegan(centre);
+        game->touchEnd(centre);
+        return;
+    }
+    const bool atRest = game->isTouchEnabled() && !game->paused && !game->waitingForRemovals &&
+                        game->checkAllowTouchandMove() && !game->removalsPending();
+    if (!atRest) {
+        restSec = 0.0f;
+        return;
+    }
+    restSec += dt;
+    // Every few moves the bot takes a breath longer than the combo window, so its combos stay
+    // human-sized instead of running on (and paying out) for ever.
+    // Jumple's big double groups and long combo window pay so much that a quick player never runs
+    // out of time: the bot looks longer there.
+    const bool jumple = game->swap->getIsSwap() == Swap::MODE_JUMPLE;
+    float think = jumple ? kThinkSecJumple : kThinkSec;
+    if (moves > 0 && moves % kMovesPerBreath == 0) {
+        think = jumple ? kBreathSecJumple : kBreathSec;
+    }
+    if (restSec < think) return;
+    restSec = 0.0f;
+    beginMove(game);
+}
+
+void AutoPlayer::beginMove(InGame* game) {
+    if (!game->findMove(false)) return;  // a dead board: the game's own check repairs it
+    const InGame::HintMove move = game->lastMove;
+    ++moves;
+    switch (move.mode) {
+        case Swap::MODE_CLICK: {
+            const fw::Vec2 at = worldOfCell(game, move.a);
+            game->touchBegan(at);
+            game->touchEnd(at);
+            break;
+        }
+        case Swap::MODE_RIPPLES:
+        case Swap::MODE_CLASSIC:
+        case Swap::MODE_JUMPLE: {
+            const fw::Vec2 at = worldOfCell(game, move.a);
+            game->touchBegan(at);
+            game->touchEnd(at);
+            pendingTap = move.b;
+            break;
+        }
+        case Swap::MODE_LINE: {
+            // The finder turns a row left (a column down) by `steps`; more than half a turn is
+            // the shorter drag the other way.
+            int cells = move.steps > 4 ? move.steps - 8 : move.steps;
+            const float c = game->cellPitch();
+            const fw::Vec2 offset = move.column ? fw::Vec2(0.0f, -c * float(cells)) : fw::Vec2(-c * float(cells), 0.0f);
+            const fw::Vec2 start = game->cellCentre(move.b);
+            dragFrom = game->getBm()->convertToWorldSpace(start);
+            dragTo = game->getBm()->convertToWorldSpace(start + offset);
+            dragFrame = 0;
+            dragFrames = kDragFrames;
+            dragging = true;
+            game->touchBegan(dragFrom);
+            break;
+        }
+        default: fw::log("autoplay: a move of unknown mode %d ignored", move.mode); break;
+    }
+}
+
+void AutoPlayer::continueDrag(InGame* game) {
+    ++dragFrame;
+    const float t = float(dragFrame) / float(dragFrames);
+    const fw::Vec2 at = dragFrom + (dragTo - dragFrom) * t;
+    if (dragFrame < dragFrames) {
+        game->touchMove(at);
+        return;
+    }
+    game->touchMove(dragTo);
+    game->touchEnd(dragTo);
+    dragging = false;
+}

@@ -142,29 +142,48 @@ void SdlRenderer::drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels,
     SDL_SetTextureScaleMode(t, texture->isAntiAlias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = viewport_.toPixels(corners[i]);
-    // Which corner shows the region's top-left, top-right and bottom-left texel. A rotated frame
-    // lies in the texture turned a quarter clockwise: its left edge runs along the region's top.
-    const Vec2& texTopLeft = rotated ? p[0] : p[2];
-    const Vec2& texTopRight = rotated ? p[2] : p[3];
-    const Vec2& texBottomLeft = rotated ? p[1] : p[0];
+    // The corners (indices into p) showing the region's top-left, top-right, bottom-left and
+    // bottom-right texel. A rotated frame lies in the texture turned a quarter clockwise: its left
+    // edge runs along the region's top.
+    const int iTL = rotated ? 0 : 2, iTR = rotated ? 2 : 3, iBL = rotated ? 1 : 0, iBR = rotated ? 3 : 1;
+    Rect source = sourcePixels;
+    float tw = float(texture->getPixelsWide());
+    float th = float(texture->getPixelsHigh());
+    if (source.getMinX() < 0 || source.getMinY() < 0 || source.getMaxX() > tw || source.getMaxY() > th) {
+        // A region reaching past the texture shows only the part inside it, where that part would be.
+        float x0 = std::max(0.0f, source.getMinX()), x1 = std::min(tw, source.getMaxX());
+        float y0 = std::max(0.0f, source.getMinY()), y1 = std::min(th, source.getMaxY());
+        if (x1 <= x0 || y1 <= y0 || source.size.width <= 0 || source.size.height <= 0) return;
+        Vec2 a = p[iTL], u = p[iTR] - p[iTL], v = p[iBL] - p[iTL];
+        float fx0 = (x0 - source.getMinX()) / source.size.width, fx1 = (x1 - source.getMinX()) / source.size.width;
+        float fy0 = (y0 - source.getMinY()) / source.size.height, fy1 = (y1 - source.getMinY()) / source.size.height;
+        Vec2 topLeft = a + u * fx0 + v * fy0;
+        Vec2 across = u * (fx1 - fx0), down = v * (fy1 - fy0);
+        p[iTL] = topLeft;
+        p[iTR] = topLeft + across;
+        p[iBL] = topLeft + down;
+        p[iBR] = topLeft + across + down;
+        source = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    const Vec2& texTopLeft = p[iTL];
+    const Vec2& texTopRight = p[iTR];
+    const Vec2& texBottomLeft = p[iBL];
 
     // Quads along the pixel axes (nearly all of them) are copied: exact, and the software
     // renderer's fast path.
     AxisAlignedCopy copy;
     if (asAxisAlignedCopy(texTopLeft, texTopRight, texBottomLeft, copy)) {
-        SDL_Rect source{int(std::lround(sourcePixels.getMinX())), int(std::lround(sourcePixels.getMinY())),
-                        int(std::lround(sourcePixels.size.width)), int(std::lround(sourcePixels.size.height))};
+        SDL_Rect region{int(std::lround(source.getMinX())), int(std::lround(source.getMinY())),
+                        int(std::lround(source.size.width)), int(std::lround(source.size.height))};
         SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(t, tint.a);
-        SDL_RenderCopyExF(sdl_, t, &source, &copy.destination, copy.angle, nullptr, copy.flip);
+        SDL_RenderCopyExF(sdl_, t, &region, &copy.destination, copy.angle, nullptr, copy.flip);
         ++drawCount_;
         return;
     }
 
-    float tw = float(texture->getPixelsWide());
-    float th = float(texture->getPixelsHigh());
-    float u0 = sourcePixels.getMinX() / tw, u1 = sourcePixels.getMaxX() / tw;
-    float v0 = sourcePixels.getMinY() / th, v1 = sourcePixels.getMaxY() / th;  // v0 is the top edge
+    float u0 = source.getMinX() / tw, u1 = source.getMaxX() / tw;
+    float v0 = source.getMinY() / th, v1 = source.getMaxY() / th;  // v0 is the top edge
     // Texture coordinates of bottom-left, bottom-right, top-left, top-right.
     SDL_FPoint uv[4];
     if (rotated) {

@@ -245,6 +245,31 @@ TEST_F(SpriteDrawTest, switchingFilteringAfterTheFirstDrawTakesEffect) {
     EXPECT_TRUE(fwtest::colorNear(draw(), Color4B(255, 0, 0, 255), 0)) << "sharp: each texel a solid block";
 }
 
+// A texture rectangle reaching past its texture (a gauge set wider than its picture) shows the
+// picture's part where it belongs and nothing beyond, straight or turned.
+TEST_F(SpriteDrawTest, textureRectanglePastTheTextureShowsOnlyThePartInside) {
+    fw::Texture2D* white = solidTexture(Color4B(255, 255, 255, 255));
+    fw::OffscreenRenderer renderer(200, 200);
+    for (float rotation : {0.0f, 30.0f, 90.0f}) {
+        Sprite* s = Sprite::createWithTexture(white);
+        s->setTextureRect(Rect(0, 0, 16, 8));  // twice as wide as the 8 × 8 texture
+        s->setScale(5);
+        s->setRotation(rotation);
+        s->setPosition(100, 100);
+        renderer.beginFrame(Color4B(0, 0, 0, 255));
+        s->visit(renderer, AffineTransform::identity());
+        renderer.endFrame();
+        AffineTransform toWorld = s->getNodeToParentTransform();
+        auto at = [&](float x, float y) {
+            Vec2 w = toWorld.apply(Vec2(x, y));
+            return renderer.pixelAt(int(std::floor(w.x)), int(std::floor(200 - w.y)));
+        };
+        EXPECT_TRUE(fwtest::colorNear(at(4, 4), Color4B(255, 255, 255, 255), 0)) << "inside, rotation " << rotation;
+        EXPECT_TRUE(fwtest::colorNear(at(1, 1), Color4B(255, 255, 255, 255), 0)) << "inside, rotation " << rotation;
+        EXPECT_TRUE(fwtest::colorNear(at(12, 4), Color4B(0, 0, 0, 255), 0)) << "beyond, rotation " << rotation;
+    }
+}
+
 TEST(ViewportTest, noBorderFitCoversTheSurface) {
     struct Case {
         Size frame, design;

@@ -309,6 +309,9 @@ bool InGame::initWithSwap(int mode) {
     hotLayer = fw::Sprite::create();
     bm->addChild(hotLayer, 3);
     hotTime = 0.0f;
+    // The gauge image is drawn at its full length until it is first set: show it empty now (in
+    // jumple an idle gauge is never redrawn until something changes it).
+    setHotTime(hotTime);
 
     redLight = fw::Sprite::create();
     redLight->setPosition(timebarBg->getPosition());
@@ -335,6 +338,11 @@ bool InGame::initWithSwap(int mode) {
         levelLabel = fw::LabelBMFont::create(text, DefinePictureName::sQRNfontScore);
     }
     levelLabel->setPosition(fw::Vec2(upSize.width * 461.0f / 627.0f, upSize.height * 30.0f / 97.0f));
+    // The slot between the hot gauge and the level bubble holds about 150 of the bar's 627 units;
+    // a longer text is drawn smaller rather than under the bubble.
+    const float levelSlot = upSize.width * 150.0f / 627.0f;
+    const float levelWidth = levelLabel->getContentSize().width;
+    if (levelWidth > levelSlot) levelLabel->setScale(levelSlot / levelWidth);
     barUp->addChild(levelLabel);
     levelLabelShowsLevel = true;
     coinsLabel = fw::LabelBMFont::create(format("%d", score->getCoin()), DefinePictureName::sQRNfontScore);

@@ -686,4 +686,57 @@ TEST_F(InGameTest, firstGameOfAModeWaitsOnItsHelpCardBeforeTheCountDown) {
     EXPECT_FALSE(game->paused) << "Back on the pause bar resumes";
 }
 
+TEST_F(InGameTest, onlyATouchThatBeganOnTheBuyTimeButtonBuysTime) {
+    struct Case {
+        const char* name;
+        bool beginOnButton;
+        bool endOnButton;
+        bool buys;
+    };
+    const Case cases[] = {
+        {"pressed and released on the button", true, true, true},
+        {"pressed on a tile, released on the button", false, true, false},
+        {"pressed on the button, released on the board", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(Swap::MODE_CLICK, kDiagonals);
+        const int coins = score->getCoin();
+        ASSERT_GE(coins, 300);
+        const fw::Vec2 button = game->getContentLayer()->convertToWorldSpace(game->addTimeIcon->getPosition());
+        const fw::Vec2 begin = c.beginOnButton ? button : worldOf(27);
+        const fw::Vec2 end = c.endOnButton ? button : worldOf(27);
+        touch(fw::TouchPhase::Began, begin);
+        touch(fw::TouchPhase::Moved, end);
+        touch(fw::TouchPhase::Ended, end);
+        EXPECT_EQ(score->getCoin(), c.buys ? coins - 300 : coins);
+        EXPECT_EQ(game->pendingAddTime, c.buys ? 15 : 0) << "the 15 s fly to the clock";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(InGameTest, onlyAClickRemovalAsksTheClickFinder) {
+    // Cells 45–47 hold an idle group besides the one removed: the click finder would find it.
+    struct Case {
+        int mode;
+        std::vector<int> recorded;
+    };
+    const Case cases[] = {{Swap::MODE_CLICK, {45, 46, 47}}, {Swap::MODE_RIPPLES, {}}, {Swap::MODE_LINE, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        std::vector<std::string> storage, storage2;
+        Picture picture = with(kDiagonals, {0, 1, 2}, 'F', storage);
+        picture = with(picture, {45, 46, 47}, 'L', storage2);
+        start(c.mode, picture);
+        game->hintTiles.clear();
+        ASSERT_TRUE(game->swap->allowClick(0));
+        game->deleteDie(nullptr, 0);
+        EXPECT_EQ(board_picture::sorted(game->hintTiles), c.recorded);
+        for (int cell : {45, 46, 47}) EXPECT_EQ(game->swap->getTile(cell)->getState(), MyTile::STATE_IDLE);
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@ namespace fw {
 
 namespace {
 int gScopeDepth = 0;
+bool gFlushing = false;  // the deferred list is being emptied (no scope is open then)
 // Objects whose last reference went while a scope was open; reused so a frame does not allocate.
 std::vector<Ref*>& deferred() {
     static std::vector<Ref*>* list = new std::vector<Ref*>();
@@ -30,7 +31,10 @@ void Ref::release() {
         return;
     }
     if (--referenceCount_ > 0) return;
-    if (CallbackScope::isOpen()) {
+    // Still queued means the list is being emptied right now and this object is further down it
+    // (revived meanwhile, then let go by an object deleted before it): the flush deletes it there.
+    // Deleting it here would leave the list holding a freed object.
+    if (CallbackScope::isOpen() || pendingDelete_) {
         if (!pendingDelete_) {
             pendingDelete_ = true;
             CallbackScope::defer(this);
@@ -57,7 +61,11 @@ void CallbackScope::defer(Ref* object) { deferred().push_back(object); }
 
 void CallbackScope::flush() {
     // Deleting one object can release others; with no scope open those go at once, but a destructor
-    // that opens a scope of its own may queue more, so loop until nothing is left.
+    // that opens a scope of its own may queue more, so loop until nothing is left. That inner scope
+    // closing calls here again: the loop already running picks its objects up, so the inner call
+    // returns rather than swap out the batch being walked.
+    if (gFlushing) return;
+    gFlushing = true;
     while (!deferred().empty()) {
         std::vector<Ref*>& batch = deferredSpare();
         batch.swap(deferred());
@@ -67,6 +75,7 @@ void CallbackScope::flush() {
         }
         batch.clear();
     }
+    gFlushing = false;
 }
 
 }  // namespace fw

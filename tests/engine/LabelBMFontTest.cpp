@@ -126,6 +126,9 @@ TEST_F(LabelBMFontTest, lineWidthWrapsAtSpacesAndAlignmentPlacesEachLine) {
 TEST_F(LabelBMFontTest, changingTheTextRebuildsTheLetters) {
     LabelBMFont* label = LabelBMFont::create("ABCD", "fonts/fixture.fnt");
     Sprite* first = label->getLetter(0);
+    // A font that did not load (say, a fixture file damaged by another run) has no letters: fail
+    // here with a message rather than crash the whole test process on a null letter.
+    ASSERT_NE(first, nullptr);
     first->setVisible(false);
     first->setScale(0.8f);
     label->setString("Zy");

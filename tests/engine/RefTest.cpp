@@ -80,6 +80,58 @@ TEST(RefTest, callbackScopeDefersDeletionAndLetsRevivedObjectsLive) {
     EXPECT_EQ(deaths, 2);
 }
 
+// An owner that lets go of what it holds when it dies, and may run a callback of its own doing so
+// (a node's cleanup does both: it releases its children and closes a scope around their exits).
+struct Holder : fw::Ref {
+    Holder(int* deaths, fw::Ref* held, bool scopeInDestructor)
+        : deaths_(deaths), held_(held), scopeInDestructor_(scopeInDestructor) {}
+    ~Holder() override {
+        ++*deaths_;
+        if (scopeInDestructor_) {
+            fw::CallbackScope scope;
+            held_->release();
+        } else {
+            held_->release();
+        }
+    }
+    int* deaths_;
+    fw::Ref* held_;
+    bool scopeInDestructor_;
+};
+
+// Both orders of the deferred list: the revived object queued before its new owner (the owner's
+// deletion releases it while it still waits in the list being emptied) and after it; with and
+// without a scope opened by the owner's destructor. Each object dies exactly once, nothing is
+// touched after it is freed (the sanitizer build watches), and the list is empty afterwards.
+TEST(RefTest, objectRevivedByAnotherQueuedObjectDiesOnceWhenTheScopeCloses) {
+    for (bool revivedFirst : {true, false}) {
+        for (bool scopeInDestructor : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "revivedFirst " << revivedFirst << ", scope " << scopeInDestructor);
+            int deaths = 0;
+            Tracked* child = new Tracked(&deaths);
+            Holder* owner = nullptr;
+            {
+                fw::CallbackScope scope;
+                if (revivedFirst) child->release();  // queued now, at count 0
+                owner = new Holder(&deaths, child, scopeInDestructor);
+                child->retain();  // the owner takes it: the same object, alive again
+                if (!revivedFirst) child->release();
+                owner->release();  // the owner goes too, taking the child with it
+                EXPECT_EQ(deaths, 0);
+            }
+            EXPECT_EQ(deaths, 2);
+            // A later scope starts from an empty list.
+            int later = 0;
+            Tracked* next = new Tracked(&later);
+            {
+                fw::CallbackScope scope;
+                next->release();
+            }
+            EXPECT_EQ(later, 1);
+        }
+    }
+}
+
 TEST(RefTest, releasingAnObjectWithNoReferenceLeftIsLoggedNotFatal) {
     int deaths = 0;
     Tracked* t = new Tracked(&deaths);

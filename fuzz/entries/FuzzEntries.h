@@ -39,3 +39,6 @@ int fuzzInputScript(const uint8_t* data, size_t size);
 
 // Texture-atlas property lists: every frame accepted lies inside its texture and draws.
 int fuzzAtlas(const uint8_t* data, size_t size);
+
+// The PNG reader: a decoded picture has the size its header announced; the texture path agrees.
+int fuzzPng(const uint8_t* data, size_t size);

@@ -43,3 +43,5 @@ TEST(FuzzCorpusTest, bitmapFontReaderHoldsOnEveryCorpusFile) { replayCorpus("bmf
 TEST(FuzzCorpusTest, inputScriptReaderHoldsOnEveryCorpusFile) { replayCorpus("inputscript", fuzzInputScript); }
 
 TEST(FuzzCorpusTest, atlasReaderHoldsOnEveryCorpusFile) { replayCorpus("atlas", fuzzAtlas); }
+
+TEST(FuzzCorpusTest, pngReaderHoldsOnEveryCorpusFile) { replayCorpus("png", fuzzPng); }

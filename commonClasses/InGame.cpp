@@ -6,18 +6,22 @@
 #include "DefinePictureName.h"
 #include "DieTiles.h"
 #include "ExchangeFail.h"
+#include "FireTVController.h"
+#include "FireTVMenuController.h"
 #include "GameCenterHelper.h"
 #include "GameOver.h"
 #include "Helper.h"
 #include "LocalLists.h"
 #include "MyTile.h"
 #include "Players.h"
+#include "RemoteKeyCodes.h"
 #include "QRNLocalizedString.h"
 #include "Resources.h"
 #include "Score.h"
 #include "SoundManager.h"
 #include "Swap.h"
 #include "Task.h"
+#include "VisibleRect.h"
 #include "WinSizeD.h"
 
 #include "actions/Actions.h"
@@ -155,12 +159,12 @@ fw::Sprite* InGame::getBm() { return bm.get(); }
 void InGame::setBm(fw::Sprite* newBm) { bm = newBm; }
 
 void InGame::onKeyDown(int code) {
-    // Remote presses go to the remote controller, which this build does not create (see
-    // onEnterTransitionDidFinish); without one there is nothing to forward to.
-    (void)code;
+    if (remoteController) remoteController->addKeypadEvent(code);
 }
 
-void InGame::onKeyUp(int code) { (void)code; }
+void InGame::onKeyUp(int code) {
+    if (remoteController) remoteController->addKeypadEvent(code);
+}
 
 bool InGame::initWithSwap(int mode) {
     mode = clampMode(mode);
@@ -427,8 +431,14 @@ void InGame::onEnterTransitionDidFinish() {
     MyLayer::onEnterTransitionDidFinish();
     if (!isScheduled(&InGame::checkShowAchievement)) schedule(&InGame::checkShowAchievement, 2.0f);
     setKeypadEnabled(true);
-    // On a TV box the remote's cursor layer would be created here; that controller is not part of
-    // this build yet, so the remote keys reach the scene only through executeKeyPadEvent.
+    if (Helper::getIsAndroidTV() && !remoteController && getParent()) {
+        remoteController = FireTVController::create();
+        getParent()->addChild(remoteController, 1000);
+        remoteController->setPosition(VisibleRect::center() + fw::Vec2(15.0f, 15.0f));
+        remoteController->getMenuController()->addMenuItems(toolMenu);
+        remoteController->setControllerDelegate(this);
+        schedule(&InGame::updateStickMove, 0.0f);
+    }
     if (!firstEntry) {
         if (paused) pauseAllSchedulerAndActions();
         return;
@@ -437,11 +447,30 @@ void InGame::onEnterTransitionDidFinish() {
     if (!score->getToShowHelpIngame()) {
         startAnimation2();
     } else {
+        // The help card waits for a touch or any remote key; the hand is not needed meanwhile.
+        if (remoteController) remoteController->getMenuController()->setVisible(false);
         startAnimation();
     }
 }
 
-void InGame::onExit() { MyLayer::onExit(); }
+void InGame::onExit() {
+    if (remoteController) {
+        remoteController->setControllerDelegate(nullptr);
+        remoteController->removeFromParent(true);
+        remoteController = nullptr;
+    }
+    MyLayer::onExit();
+}
+
+void InGame::dismissHelpCard() {
+    if (remoteController) remoteController->getMenuController()->setVisible(true);
+    score->setToShowHelpIngame(false);
+    if (dialogFrame) {
+        dialogFrame->removeFromParent(true);
+        dialogFrame = nullptr;
+    }
+    startAnimation2();
+}
 
 void InGame::startAnimation() {
     fw::Size win = fw::Director::getInstance().getWinSize();
@@ -641,9 +670,8 @@ void InGame::onKeyBack() {
 }
 
 bool InGame::getIsOnTouchableSprite() {
-    // The question is asked by the remote's cursor layer, which this build does not create: with
-    // no cursor there is nothing on the board to light up.
-    return false;
+    if (!remoteController || !bm || !isTouchEnabled() || paused || timeOver) return false;
+    return boardRect().containsPoint(bm->convertToNodeSpace(remoteController->getTouchWorldPosition()));
 }
 
 // ---- board geometry ----
@@ -700,12 +728,7 @@ void InGame::touchBegan(const fw::Vec2& point) {
     if (!isTouchEnabled()) return;
     buyTimeTouch = false;
     if (score->getToShowHelpIngame()) {
-        score->setToShowHelpIngame(false);
-        if (dialogFrame) {
-            dialogFrame->removeFromParent(true);
-            dialogFrame = nullptr;
-        }
-        startAnimation2();
+        dismissHelpCard();
         return;
     }
     if (paused || timeOver) return;
@@ -1066,17 +1089,30 @@ void InGame::touchEnd(const fw::Vec2& point) {
 void InGame::executeKeyPadEvent(int code) {
     if (!isTouchEnabled() || paused || timeOver) return;
     if (score->getToShowHelpIngame()) {
-        score->setToShowHelpIngame(false);
-        if (dialogFrame) {
-            dialogFrame->removeFromParent(true);
-            dialogFrame = nullptr;
-        }
-        startAnimation2();
+        dismissHelpCard();
         return;
     }
-    // The remaining codes act at the remote cursor's position, which only the cursor layer knows;
-    // it is not part of this build, so they have nothing to act on.
-    fw::log("InGame: remote code %d ignored: no remote cursor in this build", code);
+    if (!remoteController) return;
+    const fw::Vec2 p = remoteController->getTouchWorldPosition();
+    const bool line = swap && swap->getIsSwap() == Swap::MODE_LINE;
+    if (code == RemoteKeyCode::kSelectPressed) {
+        touchBegan(p);
+    } else if (code == RemoteKeyCode::kSelectReleased) {
+        if (!line) touchEnd(p);
+    } else if (RemoteKeyCode::isDirectionPressed(code)) {
+        // In line mode the direction keys are a stick that drags the selected row or column.
+        if (!line || swap->getFirstTouchedIndex() == -1) return;
+        if (stickDirection == -1) {
+            stickPoint = p;
+            remoteController->getMenuController()->setIsEnable(false);
+        }
+        stickDirection = code;
+    } else if (RemoteKeyCode::isDirectionReleased(code)) {
+        if (!line || stickDirection == -1) return;
+        stickDirection = -1;
+        touchEnd(p);
+        remoteController->getMenuController()->setIsEnable(true);
+    }
 }
 
 void InGame::updateStickMove(float dt) {

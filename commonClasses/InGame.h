@@ -129,6 +129,9 @@ public:
     void onTouchesCancelled(const fw::TouchSet& touches) override;
     // Every frame with a remote: moves the virtual touch of the direction keys.
     void updateStickMove(float dt);
+    // The help card goes on the first touch or remote key; the remote's hand shows again.
+    void dismissHelpCard();
+    FireTVController* getRemoteController() const { return remoteController; }
     // True when no line is being dragged and every cell sprite is on its cell centre.
     bool checkAllowTouchandMove();
     // Selection bubble on `sprite`, then its idle loop (changeDS).

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "platform/JniHelper.h"
+#include "text/Utf.h"
 
 namespace {
 
@@ -108,29 +109,15 @@ void InvokingJava::startMoreGames(int /*unused*/) {
 
 std::string InvokingJava::JStringToCppString(JNIEnv* env, jstring text) {
     if (env == nullptr || text == nullptr) return std::string();
-    jclass stringClass = env->FindClass("java/lang/String");
-    if (fw::JniHelper::clearException(env, "java/lang/String") || stringClass == nullptr)
-        return std::string();
-    jmethodID method = env->GetMethodID(stringClass, "getBytes", "(Ljava/lang/String;)[B");
-    if (fw::JniHelper::clearException(env, "getBytes") || method == nullptr) {
-        env->DeleteLocalRef(stringClass);
-        return std::string();
-    }
-    jstring charset = env->NewStringUTF("GB2312");
-    auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(text, method, charset));
-    bool failed = fw::JniHelper::clearException(env, "getBytes");
-    env->DeleteLocalRef(charset);
-    env->DeleteLocalRef(stringClass);
-    if (failed || bytes == nullptr) return std::string();
-    std::string result;
-    jsize length = env->GetArrayLength(bytes);
-    if (length > 0) {
-        result.resize(static_cast<size_t>(length));
-        env->GetByteArrayRegion(bytes, 0, length, reinterpret_cast<jbyte*>(&result[0]));
-        fw::JniHelper::clearException(env, "GetByteArrayRegion");
-    }
-    env->DeleteLocalRef(bytes);
-    return result;
+    // Read as UTF-16 and converted here: every character of a name or a leaderboard text survives
+    // (a legacy Chinese code page would drop accented letters and emoji), and the result is plain
+    // UTF-8, as the labels expect, rather than the VM's modified form.
+    const jsize length = env->GetStringLength(text);
+    const jchar* units = env->GetStringChars(text, nullptr);
+    if (fw::JniHelper::clearException(env, "GetStringChars") || units == nullptr) return std::string();
+    std::u16string wide(reinterpret_cast<const char16_t*>(units), static_cast<size_t>(length));
+    env->ReleaseStringChars(text, units);
+    return fw::utf16ToUtf8(wide);
 }
 
 jstring InvokingJava::CStringToJString(JNIEnv* env, const char* text) {

@@ -39,8 +39,8 @@ public:
     // The text the game tag carries for a level and a portrait (level × 100 + photo, decimal).
     static std::string scoreTag(int level, int photo);
 
-    // Java string → bytes in the host's GB2312 encoding (NUL-terminated copy). Null or an empty
-    // byte array gives the empty text.
+    // Java string → UTF-8 text (an unpaired surrogate becomes U+FFFD). A null string reads as the
+    // empty text.
     static std::string JStringToCppString(JNIEnv* env, jstring text);
     // UTF-8 text → Java string (a local reference the caller deletes).
     static jstring CStringToJString(JNIEnv* env, const char* text);

@@ -1,11 +1,14 @@
 #include "LocalLists.h"
 
 #include "DefinePictureName.h"
+#include "FireTVController.h"
+#include "FireTVMenuController.h"
 #include "Helper.h"
 #include "InGame.h"
 #include "MainMenu.h"
 #include "QRNLocalizedString.h"
 #include "Score.h"
+#include "VisibleRect.h"
 
 #include "actions/Actions.h"
 #include "core/Director.h"
@@ -85,4 +88,18 @@ void LocalLists::onEnterTransitionDidFinish() {
     fw::Layer::onEnterTransitionDidFinish();
     // Keys are taken so that Back does nothing here rather than reaching the system.
     setKeypadEnabled(true);
+    if (Helper::getIsAndroidTV() && !remoteController) {
+        remoteController = FireTVController::create();
+        remoteController->setPosition(VisibleRect::center());
+        remoteController->getMenuController()->setVisible(false);
+        addChild(remoteController, 1000);
+    }
+}
+
+void LocalLists::onKeyDown(int code) {
+    if (remoteController) remoteController->addKeypadEvent(code);
+}
+
+void LocalLists::onKeyUp(int code) {
+    if (remoteController) remoteController->addKeypadEvent(code);
 }

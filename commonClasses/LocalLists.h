@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class FireTVController;
 namespace fw {
 class Scene;
 }
@@ -32,8 +33,16 @@ public:
     // nothing.
     void toSceneShow();
 
+    // Takes keys (Back does nothing here) and, on a TV box, makes the remote controller with its
+    // cursor hidden.
     void onEnterTransitionDidFinish() override;
+    // Remote codes go on to the controller on a TV box.
+    void onKeyDown(int code) override;
+    void onKeyUp(int code) override;
+
+    FireTVController* getRemoteController() const { return remoteController; }
 
 private:
     int32_t toScene = 0;
+    FireTVController* remoteController = nullptr;  // TV boxes only; our child
 };

@@ -5,6 +5,8 @@
 
 #include "ADHelper.h"
 #include "DefinePictureName.h"
+#include "FireTVController.h"
+#include "FireTVMenuController.h"
 #include "Helper.h"
 #include "InvokingJava.h"
 #include "LocalLists.h"
@@ -12,11 +14,13 @@
 #include "Players.h"
 #include "PolicyPanel.h"
 #include "QRNLocalizedString.h"
+#include "RemoteKeyCodes.h"
 #include "Resources.h"
 #include "Score.h"
 #include "SoundManager.h"
 #include "UserEncrytionUtil.h"
 #include "VisiblePoint.h"
+#include "VisibleRect.h"
 #include "actions/Actions.h"
 #include "core/Director.h"
 #include "core/Random.h"
@@ -54,6 +58,14 @@ constexpr const char* kTtfFont = "STHeitiTC-Medium";
 constexpr float kHelpTextWidth = 0.9f;
 constexpr const char* kIntroKey = "MainMenu.intro";
 constexpr const char* kBackKey = "MainMenu.back";
+
+// The remote cursor (on a TV box) learns or forgets a menu's buttons; without one nothing happens.
+void registerWithCursor(FireTVController* remote, fw::Menu* menu) {
+    if (remote && menu) remote->getMenuController()->addMenuItems(menu);
+}
+void unregisterFromCursor(FireTVController* remote, fw::Menu* menu) {
+    if (remote && menu) remote->getMenuController()->removeMenuItems(menu);
+}
 
 struct ModeButtonFrames {
     const char* normal;
@@ -661,6 +673,7 @@ void MainMenu::openHelp() {
     back->setPosition(fw::Vec2(-back->getContentSize().width, 0.0f));
     next->setPosition(fw::Vec2(next->getContentSize().width, 0.0f));
     openPanel->addChild(panelMenu);
+    registerWithCursor(remoteController, panelMenu);
 
     helpPage = 1;
     helpPageImage = fw::Sprite::createWithSpriteFrameName("help_1.png");
@@ -789,6 +802,7 @@ void MainMenu::openCredit() {
     panelMenu->setPosition(fw::Vec2());
     close->setPosition(fw::Vec2(p.width, p.height));
     openPanel->addChild(panelMenu);
+    registerWithCursor(remoteController, panelMenu);
 
     fw::LabelBMFont* title =
         fw::LabelBMFont::create(QRNLocalizedString::getStringByKey("CREDITS_TITLE"),
@@ -851,6 +865,7 @@ void MainMenu::btnPress(fw::Ref* sender) {
     // Kept alive by the menu item's activation while the panel holding it goes.
     auto* button = dynamic_cast<fw::Node*>(sender);
     int tag = button ? button->getTag() : fw::Node::kInvalidTag;
+    unregisterFromCursor(remoteController, panelMenu);
     SoundManager::sharedInstance()->playEffectBTNShut();
     openPanel->removeFromParent(true);
     openPanel = nullptr;
@@ -910,10 +925,12 @@ void MainMenu::showReviewPrompt() {
         text = text + "\n" + QRNLocalizedString::getStringByKey("ADD_COINS_FOR_REVIEW");
     }
     dialogMenu = buildDialog(frame, text, &MainMenu::noDown, &MainMenu::yesDown);
+    registerWithCursor(remoteController, dialogMenu);
 }
 
 void MainMenu::yesDown(fw::Ref*) {
     if (!reviewLayer) return;
+    unregisterFromCursor(remoteController, dialogMenu);
     dialogMenu = nullptr;
     SoundManager::sharedInstance()->playEffectBTNOther();
     addCoinsForReviewOnce();
@@ -927,6 +944,7 @@ void MainMenu::yesDown(fw::Ref*) {
 
 void MainMenu::noDown(fw::Ref*) {
     if (!reviewLayer) return;
+    unregisterFromCursor(remoteController, dialogMenu);
     dialogMenu = nullptr;
     SoundManager::sharedInstance()->playEffectBTNOther();
     showReviewRate = 25;
@@ -972,7 +990,10 @@ void MainMenu::showQuitDialog() {
     quitLayer->addChild(frame);
     dialogMenu = buildDialog(frame, QRNLocalizedString::getStringByKey("CLOSE_APP_MESSAGE"),
                              &MainMenu::noQuitApp, &MainMenu::quitApp);
-    if (remoteController) quitLayer->setScale(0.7f);
+    if (remoteController) {
+        quitLayer->setScale(0.7f);
+        registerWithCursor(remoteController, dialogMenu);
+    }
 }
 
 void MainMenu::quitApp(fw::Ref*) {
@@ -983,6 +1004,7 @@ void MainMenu::quitApp(fw::Ref*) {
 
 void MainMenu::noQuitApp(fw::Ref*) {
     if (!quitLayer) return;
+    unregisterFromCursor(remoteController, dialogMenu);
     quitLayer->removeFromParent(false);
     setTouchEnabled(true);
     setKeypadEnabled(true);
@@ -995,19 +1017,43 @@ void MainMenu::noQuitApp(fw::Ref*) {
 void MainMenu::onEnterTransitionDidFinish() {
     MyLayer::onEnterTransitionDidFinish();
     setKeypadEnabled(true);
-    // The hand cursor of a TV box is made here once its controller class exists; every other
-    // device is driven by touch alone.
+    // A TV box is driven by the remote's hand cursor; every other device by touch alone.
+    if (Helper::getIsAndroidTV() && !remoteController) {
+        remoteController = FireTVController::create();
+        addChild(remoteController, 1000);
+        remoteController->setControllerDelegate(this);
+        remoteController->setPosition(VisibleRect::center());
+    }
     if (UserEncrytionUtil::getIntegerForKey(store(), "policyKey", "") == 0 &&
         !getChildByTag(kPolicyPanelTag)) {
         if (PolicyPanel* panel = PolicyPanel::create(remoteController)) addChild(panel, 80, kPolicyPanelTag);
     }
 }
 
-void MainMenu::executeKeyPadEvent(int) {
-    // Select pressed and released act as a touch at the cursor; without a cursor there is none.
+void MainMenu::onKeyDown(int code) {
+    if (remoteController) remoteController->addKeypadEvent(code);
+}
+
+void MainMenu::onKeyUp(int code) {
+    if (remoteController) remoteController->addKeypadEvent(code);
+}
+
+void MainMenu::executeKeyPadEvent(int code) {
+    if (!remoteController || !isTouchEnabled() || openPanel) return;
+    // Select pressed and released are a finger put down and lifted where the hand points.
+    if (code == RemoteKeyCode::kSelectPressed) {
+        touchBeganAt(remoteController->getTouchWorldPosition());
+    } else if (code == RemoteKeyCode::kSelectReleased) {
+        touchEndedAt();
+    }
 }
 
 bool MainMenu::getIsOnTouchableSprite() {
-    // Only a remote cursor can hover; without a controller there is none.
-    return false;
+    if (!remoteController || !isTouchEnabled() || getChildByTag(kPolicyPanelTag) || openPanel) return false;
+    const fw::Vec2 world = remoteController->getTouchWorldPosition();
+    const fw::Vec2 p = convertToNodeSpace(world);
+    for (fw::Sprite* sprite : {soundButton, shell, crab, octopus}) {
+        if (sprite && sprite->getBoundingBox().containsPoint(p)) return true;
+    }
+    return modeButtonAt(world) != nullptr;
 }

@@ -58,6 +58,9 @@ public:
     void onTouchesEnded(const fw::TouchSet& touches) override;
     // Reacts 0.01 s later, once however often Back is pressed meanwhile.
     void onKeyBack() override;
+    // Remote codes go on to the hand cursor on a TV box.
+    void onKeyDown(int code) override;
+    void onKeyUp(int code) override;
     // Enables the keypad and, until the player has accepted it, opens the privacy panel.
     void onEnterTransitionDidFinish() override;
 
@@ -83,6 +86,7 @@ public:
     int getHelpPage() const { return helpPage; }
     fw::Sprite* getHelpPageImage() const { return helpPageImage; }
     fw::MenuItem* getHiddenArrow() const { return hiddenArrow; }
+    FireTVController* getRemoteController() const { return remoteController; }
 
 protected:
     ~MainMenu() override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FireTVController.h"
+#include "FireTVMenuController.h"
 #include "InvokingJava.h"
 #include "LabelTouchable.h"
 #include "MenuLabelTouched.h"
@@ -103,8 +105,11 @@ bool PolicyPanel::initWithController(FireTVController* remote) {
     okMenu->setPosition(fw::Vec2(p.width / 2.0f, 53.0f));
     okItem->setPosition(fw::Vec2());
     panel->addChild(okMenu);
-    // The remote cursor's registration of the OK and link items belongs here once the TV
-    // controller exists; without one (every device but a TV box) there is nothing to register.
+    if (controller) {
+        FireTVMenuController* cursor = controller->getMenuController();
+        cursor->addMenuItems(okMenu);
+        cursor->addMenuItems(linkMenu);
+    }
 
     setTouchMode(fw::TouchMode::OneByOne);
     setTouchPriority(kPanelTouchPriority);
@@ -128,6 +133,17 @@ void PolicyPanel::onEnterTransitionDidFinish() {
     fw::Layer::onEnterTransitionDidFinish();
     panel->setVisible(true);
     shown = true;
+}
+
+void PolicyPanel::onExit() {
+    // The screen's cursor outlives the panel's stay on the stage, not necessarily the panel itself.
+    if (controller) {
+        FireTVMenuController* cursor = controller->getMenuController();
+        cursor->removeMenuItems(okMenu);
+        cursor->removeMenuItems(linkMenu);
+        controller = nullptr;
+    }
+    fw::Layer::onExit();
 }
 
 void PolicyPanel::visit(fw::Renderer& renderer, const fw::AffineTransform& parentToWorld) {

@@ -29,6 +29,8 @@ public:
     bool onTouchBegan(fw::Touch* touch) override;
     // Shows the panel (hidden until the screen has finished coming in).
     void onEnterTransitionDidFinish() override;
+    // Takes its buttons off the remote cursor.
+    void onExit() override;
     // Draws the panel, then the rule above the OK strip.
     void visit(fw::Renderer& renderer, const fw::AffineTransform& parentToWorld) override;
 

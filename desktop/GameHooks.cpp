@@ -4,6 +4,8 @@
 
 #include "AppDelegate.h"
 #include "AutoPlayer.h"
+#include "Helper.h"
+#include "HostRemoteKeys.h"
 #include "InGame.h"
 #include "MainMenu.h"
 #include "Score.h"
@@ -13,7 +15,15 @@
 #include "core/Log.h"
 #include "store/UserDefault.h"
 
-std::unique_ptr<fw::Application> createGameApplication() { return std::make_unique<AppDelegate>(); }
+std::unique_ptr<fw::Application> createGameApplication() {
+    // --tv: the game runs as on a TV box (remote cursor, TV layouts), its remote keys from the
+    // arrows and Enter.
+    if (StartTargets::getInstance().getOptions().tv) {
+        Helper::setIsAndroidTV(true);
+        installRemoteKeyTranslation();
+    }
+    return std::make_unique<AppDelegate>();
+}
 
 namespace {
 

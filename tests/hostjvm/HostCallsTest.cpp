@@ -45,20 +45,29 @@ TEST_F(HostCallsTest, gameServiceCallsCarryTheirArguments) {
     EXPECT_FALSE(GameCenterHelper::getAchievementForIdentifier("locked_1"));
 }
 
-TEST_F(HostCallsTest, signInStateAndPlayerIdComeFromTheHostAsGb2312) {
+TEST_F(HostCallsTest, signInStateAndPlayerIdComeFromTheHostAsUtf8) {
     javahost::configureGameService(false, "");
     EXPECT_FALSE(InvokingJava::getUserAuthenticated());
     EXPECT_EQ(InvokingJava::getLocalPlayerID(), "");
     javahost::configureGameService(true, "g:123");
     EXPECT_TRUE(InvokingJava::getUserAuthenticated());
     EXPECT_EQ(InvokingJava::getLocalPlayerID(), "g:123");
-    // 中 is 0xD6 0xD0 in GB2312.
-    javahost::configureGameService(true,
-                                   "\xE4\xB8\xAD"
-                                   "1");
-    EXPECT_EQ(InvokingJava::getLocalPlayerID(),
-              "\xD6\xD0"
-              "1");
+    // Letters of any script, and characters beyond 16 bits, arrive as the same UTF-8 text.
+    const char* const ids[] = {"Jos\xC3\xA9", "\xE4\xB8\xAD" "1", "\xF0\x9F\x90\xA0" "fish"};
+    for (const char* id : ids) {
+        javahost::configureGameService(true, id);
+        EXPECT_EQ(InvokingJava::getLocalPlayerID(), id);
+    }
+}
+
+TEST_F(HostCallsTest, aNullStringFromTheHostReadsAsEmpty) {
+    javahost::configureGameService(true, "");
+    fw::JniStaticMethod m = fw::JniHelper::findStaticMethod("com/fernwick/Helper/gamecenter/NativeUtils",
+                                                            "configureNullPlayerID", "()V");
+    ASSERT_TRUE(m);
+    m.env->CallStaticVoidMethod(m.classID, m.methodID);
+    EXPECT_EQ(InvokingJava::getLocalPlayerID(), "");
+    EXPECT_FALSE(javahost::env()->ExceptionCheck());
 }
 
 TEST_F(HostCallsTest, textLeavesAsUtf16EvenOutsideTheModifiedUtf8Range) {

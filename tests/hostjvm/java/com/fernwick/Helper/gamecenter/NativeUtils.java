@@ -15,6 +15,9 @@ public final class NativeUtils {
         playerID = id;
     }
 
+    // The host has a player but no id for them yet.
+    public static void configureNullPlayerID() { playerID = null; }
+
     public static void throwOnNextStateRead() { throwOnNextStateRead = true; }
 
     public static void getScoresFormGooglePlay(int mode) { HostLog.record("getScoresFormGooglePlay " + mode); }

@@ -1,6 +1,8 @@
 #include "GameOver.h"
 
 #include "DefinePictureName.h"
+#include "FireTVController.h"
+#include "FireTVMenuController.h"
 #include "InGame.h"
 #include "InvokingJava.h"
 #include "Players.h"
@@ -138,6 +140,7 @@ bool GameOver::initWith(Score* gameScore) {
     menu = fw::Menu::create(quit, rebornItem, restart);
     menu->setPosition(W / 2, quit->getContentSize().height);
     bg->addChild(menu);
+    if (remoteController) remoteController->getMenuController()->addMenuItems(menu);
 
     rowIndex = 0;
     scheduleOnce(&GameOver::updateLTE, kFirstRowDelaySec);
@@ -224,11 +227,19 @@ InGame* GameOver::gameLayer() const {
     return game;
 }
 
+// Used buttons leave the remote cursor with the panel: a revived game goes on under the same
+// cursor, and a detached panel's buttons must not be pressable again.
+void GameOver::leaveCursor() {
+    if (remoteController && menu) remoteController->getMenuController()->removeMenuItems(menu);
+    remoteController = nullptr;
+}
+
 // Each button finds the game before this layer leaves it: once removed, the layer no longer knows
 // its game. The framework keeps this layer alive until the button's callback has returned.
 void GameOver::goStartBtn(fw::Ref*) {
     InGame* game = gameLayer();
     if (!game) return;
+    leaveCursor();
     removeFromParent(true);
     game->outGame();
 }
@@ -236,6 +247,7 @@ void GameOver::goStartBtn(fw::Ref*) {
 void GameOver::restartBtn(fw::Ref*) {
     InGame* game = gameLayer();
     if (!game) return;
+    leaveCursor();
     removeFromParent(true);
     game->restartGame(this);
 }
@@ -248,5 +260,6 @@ void GameOver::rebornBtn(fw::Ref*) {
     score->saveCoinsToLocal();
     game->gameBegin();
     game->updateCoinsForUI();
+    leaveCursor();
     removeFromParent(true);
 }

@@ -76,6 +76,8 @@ private:
     InGame* gameLayer() const;
 
     fw::RefPtr<fw::Sprite> bg;
+    // Takes the buttons off the remote cursor (when there is one).
+    void leaveCursor();
     FireTVController* remoteController = nullptr;
     fw::LabelBMFont* rowLabels[kRowCount] = {};
     fw::RefPtr<fw::Sprite> badge;

@@ -158,6 +158,14 @@ void InGame::setSwap(Swap* newSwap) { swap = newSwap; }
 fw::Sprite* InGame::getBm() { return bm.get(); }
 void InGame::setBm(fw::Sprite* newBm) { bm = newBm; }
 
+// The remote cursor (on a TV box) learns or forgets a menu's buttons; without one nothing happens.
+static void registerWithCursor(FireTVController* remote, fw::Menu* menu) {
+    if (remote && menu) remote->getMenuController()->addMenuItems(menu);
+}
+static void unregisterFromCursor(FireTVController* remote, fw::Menu* menu) {
+    if (remote && menu) remote->getMenuController()->removeMenuItems(menu);
+}
+
 void InGame::onKeyDown(int code) {
     if (remoteController) remoteController->addKeypadEvent(code);
 }
@@ -2090,6 +2098,8 @@ void InGame::updateTimebar(float) {
 void InGame::timeUp() {
     cancelTimer(this, &InGame::updateTimebar);
     timeOver = true;
+    // The game-over buttons are pressed with the hand, whatever the line stick left it at.
+    if (remoteController) remoteController->getMenuController()->setIsEnable(true);
     waitingForRemovals = false;
     removalWaitTicks = 0;
     timeLabel->setVisible(false);
@@ -2102,6 +2112,7 @@ void InGame::timeUp() {
             lineToDelete(nullptr, true);
             lineDragging = false;
         }
+        if (remoteController) cancelTimer(this, &InGame::updateStickMove);
     } else {
         unscheduleAllSelectors();
         // The count-up stops with the timers: show the final score at once.
@@ -2822,6 +2833,7 @@ void InGame::killAll() {
     items.push_back(close);
     killAllMenu = fw::Menu::createWithArray(items);
     contentLayer->addChild(killAllMenu, 1);
+    registerWithCursor(remoteController, killAllMenu);
 }
 
 void InGame::backMenu(float) {
@@ -2850,6 +2862,7 @@ void InGame::backMenuB() {
     if (!killAllMenu) return;
     fw::Menu* menu = killAllMenu;
     killAllMenu = nullptr;
+    unregisterFromCursor(remoteController, menu);
     menu->removeFromParent(true);
     coinsBar->setVisible(true);
     if (!timeOver && !paused) toolMenu->setEnabled(true);
@@ -2951,6 +2964,7 @@ void InGame::pause() {
     pauseMenu = fw::Menu::create(resume, help, quit, restart, sound);
     pauseMenu->setPosition(barDown->getPosition());
     contentLayer->addChild(pauseMenu, 1);
+    registerWithCursor(remoteController, pauseMenu);
 }
 
 void InGame::pauseResume(fw::Ref*) {
@@ -2959,6 +2973,7 @@ void InGame::pauseResume(fw::Ref*) {
     sound->playEffectBTNOther();
     sound->playEffectBTNOther();
     if (dialogFrame) {
+        unregisterFromCursor(remoteController, dialogMenu);
         dialogFrame->removeFromParent(true);
         dialogFrame = nullptr;
         dialogMenu = nullptr;
@@ -2967,6 +2982,7 @@ void InGame::pauseResume(fw::Ref*) {
     if (pauseMenu) {
         fw::Menu* menu = pauseMenu;
         pauseMenu = nullptr;
+        unregisterFromCursor(remoteController, menu);
         menu->removeFromParent(true);
     }
     coinsBar->setVisible(true);
@@ -2981,6 +2997,7 @@ void InGame::pauseHelp(fw::Ref*) {
     sound->playEffectBTNOther();
     sound->playEffectBTNOther();
     if (dialogFrame) {
+        unregisterFromCursor(remoteController, dialogMenu);
         dialogFrame->removeFromParent(true);
         dialogFrame = nullptr;
         dialogMenu = nullptr;
@@ -2996,6 +3013,7 @@ void InGame::pauseHelp(fw::Ref*) {
     dialogMenu = fw::Menu::create(close);
     dialogMenu->setPosition(0.0f, 0.0f);
     dialogFrame->addChild(dialogMenu, 1);
+    registerWithCursor(remoteController, dialogMenu);
     if (fw::Sprite* content = helpAction(swap->getIsSwap())) {
         content->setPosition(centreOf(dialogFrame));
         dialogFrame->addChild(content);
@@ -3004,7 +3022,10 @@ void InGame::pauseHelp(fw::Ref*) {
 
 void InGame::pauseQuit(fw::Ref*) {
     SoundManager::sharedInstance()->playEffectBTNOther();
-    if (dialogFrame) dialogFrame->removeFromParent(true);
+    if (dialogFrame) {
+        unregisterFromCursor(remoteController, dialogMenu);
+        dialogFrame->removeFromParent(true);
+    }
     const fw::Size win = fw::Director::getInstance().getWinSize();
     dialogFrame = fw::Sprite::createWithSpriteFrameName("tip_frame.png");
     dialogFrame->setPosition(win.width / 2.0f, win.height / 2.0f);
@@ -3021,11 +3042,15 @@ void InGame::pauseQuit(fw::Ref*) {
     dialogMenu->alignItemsHorizontallyWithPadding(button.width);
     dialogMenu->setPosition(size.width / 2.0f, size.height / 2.0f - button.height * 3.0f / 4.0f);
     dialogFrame->addChild(dialogMenu, 1);
+    registerWithCursor(remoteController, dialogMenu);
 }
 
 void InGame::pauseRestart(fw::Ref*) {
     SoundManager::sharedInstance()->playEffectBTNOther();
-    if (dialogFrame) dialogFrame->removeFromParent(true);
+    if (dialogFrame) {
+        unregisterFromCursor(remoteController, dialogMenu);
+        dialogFrame->removeFromParent(true);
+    }
     const fw::Size win = fw::Director::getInstance().getWinSize();
     dialogFrame = fw::Sprite::createWithSpriteFrameName("tip_frame.png");
     dialogFrame->setPosition(win.width / 2.0f, win.height / 2.0f);
@@ -3042,6 +3067,7 @@ void InGame::pauseRestart(fw::Ref*) {
     dialogMenu->alignItemsHorizontallyWithPadding(button.width);
     dialogMenu->setPosition(size.width / 2.0f, size.height / 2.0f - button.height * 3.0f / 4.0f);
     dialogFrame->addChild(dialogMenu, 1);
+    registerWithCursor(remoteController, dialogMenu);
 }
 
 void InGame::pauseSound(fw::Ref* sender) {
@@ -3059,6 +3085,7 @@ void InGame::pauseSound(fw::Ref* sender) {
 
 void InGame::restartGameNoBtn(fw::Ref*) {
     SoundManager::sharedInstance()->playEffectBTNOther();
+    unregisterFromCursor(remoteController, dialogMenu);
     if (dialogFrame) dialogFrame->removeFromParent(true);
     dialogFrame = nullptr;
     dialogMenu = nullptr;

@@ -1,0 +1,166 @@
+// The library's load hook and the entries an Android activity's GL renderer drives: surface ready
+// (first start, or the GL context came back), one frame, touches, keys, pause and resume.
+#include <jni.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "AppDelegate.h"
+#include "HostRemoteKeys.h"
+#include "InvokingJava.h"
+#include "SceneDump.h"
+#include "core/Director.h"
+#include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "core/Scene.h"
+#include "input/InputQueue.h"
+#include "input/TouchDispatcher.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+#include "platform/JniHelper.h"
+#include "store/UserDefault.h"
+
+namespace {
+
+// The application lives from the first surface to the end of the process, like the activity's.
+AppDelegate* g_app = nullptr;
+
+// Frames longer than this (a stall, a debugger) are taken as this long, so the game does not jump.
+constexpr double kLongestFrameSec = 0.25;
+std::chrono::steady_clock::time_point g_lastFrame;
+bool g_framed = false;
+
+std::string stringArgument(JNIEnv* env, jstring text) { return InvokingJava::JStringToCppString(env, text); }
+
+void stepFrame(float seconds) {
+    if (!g_app) {
+        fw::log("renderer: a frame before the surface was reported; nothing to draw yet");
+        return;
+    }
+    fw::Director::getInstance().step(seconds);
+}
+
+void pushTouch(fw::InputEvent::Kind phase, jint id, jfloat x, jfloat y) {
+    fw::InputQueue::getInstance()->pushTouch(phase, static_cast<int>(id), fw::Vec2(x, y));
+}
+
+// The Android key codes the game handles itself: Back and Menu.
+constexpr jint kAndroidKeyBack = 4;
+constexpr jint kAndroidKeyMenu = 82;
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    fw::JniHelper::setJavaVM(vm);
+    return JNI_VERSION_1_4;
+}
+
+// Where the app's data files are read from and where the settings store is kept; before the first
+// surface. Either may be empty to keep the default.
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeSetPaths(JNIEnv* env, jclass, jstring assets,
+                                                                          jstring writable) {
+    std::string assetDir = stringArgument(env, assets);
+    std::string dataDir = stringArgument(env, writable);
+    if (!assetDir.empty()) fw::FileUtils::getInstance()->addSearchPath(assetDir);
+    if (!dataDir.empty()) {
+        fw::UserDefault::setDataDirectory(dataDir);
+        fw::FileUtils::getInstance()->setWritablePath(dataDir);
+    }
+}
+
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {
+    fw::GLView* view = fw::GLView::getInstance();
+    if (!g_app) {
+        if (width <= 0 || height <= 0) {
+            fw::log("renderer: surface %dx%d has no area; waiting for a real one", static_cast<int>(width),
+                    static_cast<int>(height));
+            return;
+        }
+        view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        fw::TouchDispatcher::getInstance()->setViewToDesign(
+            [view](const fw::Vec2& pixel) { return view->convertFrameToDesign(pixel); });
+        installRemoteKeyTranslation();
+        g_app = new AppDelegate();
+        g_app->run();
+        return;
+    }
+    // The GL context was recreated (the app came back): whatever was uploaded to the old one is
+    // gone. Renderers re-upload on this notice; the game itself runs nothing here.
+    fw::log("renderer: GL context recreated (%dx%d); textures are uploaded again", static_cast<int>(width),
+            static_cast<int>(height));
+    fw::NotificationCenter::getInstance()->postNotification("event_come_to_foreground", nullptr);
+}
+
+// One frame, as long as the time since the previous one.
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeRender(JNIEnv*, jclass) {
+    auto now = std::chrono::steady_clock::now();
+    double seconds = fw::Director::getInstance().getAnimationInterval();
+    if (g_framed) seconds = std::chrono::duration<double>(now - g_lastFrame).count();
+    if (seconds > kLongestFrameSec) seconds = kLongestFrameSec;
+    g_lastFrame = now;
+    g_framed = true;
+    stepFrame(static_cast<float>(seconds));
+}
+
+// One frame of `seconds`, for hosts that keep the game's time themselves.
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeRenderStep(JNIEnv*, jclass, jfloat seconds) {
+    if (!(seconds >= 0.0f) || seconds > kLongestFrameSec) {
+        fw::log("renderer: frame of %f s taken as %f s", static_cast<double>(seconds), kLongestFrameSec);
+        seconds = static_cast<jfloat>(kLongestFrameSec);
+    }
+    stepFrame(seconds);
+}
+
+// Touches in view pixels, origin top-left; delivered at the start of the next frame.
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
+                                                                             jfloat y) {
+    pushTouch(fw::InputEvent::Kind::TouchBegan, id, x, y);
+}
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id, jfloat x,
+                                                                            jfloat y) {
+    pushTouch(fw::InputEvent::Kind::TouchMoved, id, x, y);
+}
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
+                                                                           jfloat y) {
+    pushTouch(fw::InputEvent::Kind::TouchEnded, id, x, y);
+}
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id, jfloat x,
+                                                                              jfloat y) {
+    pushTouch(fw::InputEvent::Kind::TouchCancelled, id, x, y);
+}
+
+// The activity's key events: Back and Menu are the game's (true); other keys are left to the system.
+JNIEXPORT jboolean JNICALL Java_tidepool_fw_TidepoolRenderer_nativeKeyDown(JNIEnv*, jclass, jint keyCode) {
+    if (keyCode == kAndroidKeyBack) {
+        fw::InputQueue::getInstance()->pushKey(fw::InputEvent::Kind::Back);
+        return JNI_TRUE;
+    }
+    if (keyCode == kAndroidKeyMenu) {
+        fw::InputQueue::getInstance()->pushKey(fw::InputEvent::Kind::Menu);
+        return JNI_TRUE;
+    }
+    return JNI_FALSE;
+}
+JNIEXPORT jboolean JNICALL Java_tidepool_fw_TidepoolRenderer_nativeKeyUp(JNIEnv*, jclass, jint keyCode) {
+    return keyCode == kAndroidKeyBack || keyCode == kAndroidKeyMenu ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeOnPause(JNIEnv*, jclass) {
+    if (g_app) g_app->enterBackground();
+}
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeOnResume(JNIEnv*, jclass) {
+    if (g_app) g_app->enterForeground();
+    g_framed = false;  // the time spent away is not game time
+}
+
+// The running scene as JSON (class, tag, frame or text, visibility, world position, children), for
+// bug reports and the host's own checks; empty when no scene runs.
+JNIEXPORT jstring JNICALL Java_tidepool_fw_TidepoolRenderer_nativeDumpScene(JNIEnv* env, jclass) {
+    fw::Scene* scene = fw::Director::getInstance().getRunningScene();
+    return InvokingJava::CStringToJString(env, scene ? dumpSceneJson(*scene).c_str() : "");
+}
+
+}  // extern "C"

@@ -1,0 +1,114 @@
+#include "PlayTestSupport.h"
+
+#include "AchievementType.h"
+#include "sprites/TextureCache.h"
+
+namespace {
+
+class AchievementTest : public playtest::PlayTest {
+protected:
+    std::vector<int> queued() const {
+        std::vector<int> out;
+        for (AchievementType type : game->pendingAchievements) out.push_back(int(type));
+        return out;
+    }
+    static std::vector<int> range(int first, int last) {
+        std::vector<int> out;
+        for (int v = first; v <= last; ++v) out.push_back(v);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(AchievementTest, theShownScoreQueuesEachReachedAchievementOfTheMode) {
+    struct Case {
+        int mode;
+        long long shown;
+        std::vector<int> types;
+    };
+    const Case cases[] = {
+        {Swap::MODE_JUMPLE, 600, {40}},
+        {Swap::MODE_JUMPLE, 499, {}},
+        {Swap::MODE_CLASSIC, 1500000, range(30, 37)},  // classic's ninth needs 2,500,000
+        {Swap::MODE_CLICK, 1500000, range(0, 8)},
+        {Swap::MODE_RIPPLES, 1500000, range(10, 18)},
+        {Swap::MODE_LINE, 5000000, range(20, 29)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " at " + std::to_string(c.shown));
+        InGame::forgetReportedAchievements();
+        play(c.mode);
+        game->shownScore = c.shown;
+        game->checkAchievements();
+        EXPECT_EQ(queued(), c.types);
+        fw::Director::getInstance().end();
+    }
+}
+
+TEST_F(AchievementTest, withoutAGameServiceEachAchievementIsReportedAndShownOnce) {
+    play(Swap::MODE_CLICK);
+    game->shownScore = 12000;
+    game->checkAchievements();
+    EXPECT_EQ(queued(), (std::vector<int>{0, 1}));
+    game->checkAchievements();
+    EXPECT_EQ(queued(), (std::vector<int>{0, 1})) << "no duplicates";
+    // Watch the banners come and go; later awards past the same thresholds change nothing.
+    std::vector<float> shownAt;
+    fw::Sprite* last = nullptr;
+    for (int frame = 0; frame < 60 * 9; ++frame) {
+        step(scenetest::kFrameSec);
+        game->checkAchievements();
+        if (game->achievementPanel && game->achievementPanel != last) shownAt.push_back(float(frame) / 60.0f);
+        last = game->achievementPanel;
+    }
+    ASSERT_EQ(shownAt.size(), 2u) << "each banner once";
+    EXPECT_GE(shownAt[1] - shownAt[0], 2.0f - 0.02f);
+    EXPECT_TRUE(game->pendingAchievements.empty());
+    EXPECT_FALSE(game->achievementShowing);
+    EXPECT_EQ(game->achievementPanel, nullptr);
+    game->shownScore = 60000;
+    game->checkAchievements();
+    EXPECT_EQ(queued(), (std::vector<int>{2})) << "only the newly reached one";
+}
+
+TEST_F(AchievementTest, aBannerMissingAHalfIsSkippedAndNothingOfItIsKept) {
+    play(Swap::MODE_CLASSIC);
+    game->pendingAchievements.push_back(AchievementType(77));  // no head, no name
+    step(2.1f);
+    EXPECT_TRUE(game->pendingAchievements.empty());
+    EXPECT_EQ(game->achievementPanel, nullptr);
+    EXPECT_EQ(game->achievementLabel, nullptr);
+    EXPECT_FALSE(game->achievementShowing);
+    // The next real one still shows.
+    game->saveUnlockAchievementType(AchievementType(31));
+    step(2.0f);
+    EXPECT_NE(game->achievementPanel, nullptr);
+}
+
+TEST_F(AchievementTest, aMissionRewardIsFivePerCentComputedInSixtyFourBits) {
+    struct Case {
+        long long before;
+        long long after;
+    };
+    const Case cases[] = {{12345, 12345 + 617}, {3000000000LL, 3150000000LL}, {429496730, 429496730 + 21474836}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        play(Swap::MODE_CLICK);
+        score->setScores(c.before);
+        game->shownScore = c.before;
+        const int coins = score->getCoin();
+        ASSERT_EQ(game->task->updateEAmount(60), Task::kRowCreatures);
+        game->taskTip(Task::kRowCreatures);
+        EXPECT_EQ(score->getScores(), c.after);
+        EXPECT_EQ(score->getCoin(), coins + 50);
+        EXPECT_EQ(game->pendingAddTime, 10) << "ten seconds fly from the tip";
+        ASSERT_NE(game->taskTipSprite, nullptr);
+        step(1.5f);
+        EXPECT_EQ(game->shownScore, c.after) << "the reward is counted up";
+        EXPECT_EQ(game->scoreLabel->getString(), std::to_string(c.after));
+        step(1.5f);
+        EXPECT_EQ(game->taskTipSprite, nullptr) << "the tip has gone";
+        fw::Director::getInstance().end();
+    }
+}

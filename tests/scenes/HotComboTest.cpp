@@ -1,0 +1,145 @@
+#include "PlayTestSupport.h"
+
+namespace {
+
+class HotComboTest : public playtest::PlayTest {
+protected:
+    // A removal as the move rules report it: one more in the combo, then the combo display.
+    void removal() {
+        score->setComboCount(score->getComboCount() + 1);
+        game->comboAction(score->getComboCount());
+    }
+    int bubbles() const {
+        int n = 0;
+        for (int tag = 2; tag <= 6; ++tag) n += game->comboNode->getChildByTag(tag)->getChildByTag(1) != nullptr;
+        return n;
+    }
+    fw::LabelBMFont* comboCount() const { return dynamic_cast<fw::LabelBMFont*>(game->comboNode->getChildByTag(1)); }
+};
+
+}  // namespace
+
+TEST_F(HotComboTest, hotModeStartsWhenTheGaugeReachesExactlyAHundred) {
+    play(Swap::MODE_CLICK);
+    struct Case {
+        float before, added;
+        bool hot;
+        float after;
+    };
+    const Case cases[] = {
+        {99, 5, true, 100},       // clamped to 100
+        {95, 5, true, 100},       // exactly
+        {95, 4.9f, false, 99.9f}, // just short
+        {0, -3, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before + c.added);
+        score->setIsHot(false);
+        score->setThot(0);
+        game->hotLayer->removeAllChildren(true);
+        game->hotTime = c.before;
+        game->setHotTime(game->hotTime + c.added);
+        EXPECT_FLOAT_EQ(game->hotTime, c.after);
+        EXPECT_EQ(score->getIsHot(), c.hot);
+        EXPECT_EQ(score->getThot(), c.hot ? 1 : 0);
+        // 16 light strips around the board, each with two sparkles.
+        EXPECT_EQ(game->hotLayer->getChildrenCount(), c.hot ? 48u : 0u);
+        const float full = game->barUp->getContentSize().width / 627.0f * 120.0f;
+        EXPECT_NEAR(game->hotBar->getContentSize().width, full * c.after / 100.0f, 0.01f);
+    }
+}
+
+TEST_F(HotComboTest, hotModeLastsTenSecondsAndTheIdleGaugeDrainsByMode) {
+    struct Case {
+        int mode;
+        float perSecond;  // idle drain
+    };
+    const Case cases[] = {{Swap::MODE_CLICK, 2}, {Swap::MODE_LINE, 2}, {Swap::MODE_RIPPLES, 1},
+                          {Swap::MODE_CLASSIC, 1}, {Swap::MODE_JUMPLE, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        play(c.mode);
+        game->setHotTime(50);
+        step(2.0f);
+        EXPECT_NEAR(game->hotTime, 50 - 2 * c.perSecond, 0.3f);
+
+        game->setHotTime(100);
+        ASSERT_TRUE(score->getIsHot());
+        ASSERT_NE(game->hotFlame, nullptr);
+        step(5.0f);
+        EXPECT_NEAR(game->hotTime, 50, 1.01f) << "hot mode drains a unit a tenth";
+        EXPECT_TRUE(score->getIsHot());
+        step(5.2f);
+        EXPECT_FALSE(score->getIsHot());
+        EXPECT_EQ(game->hotFlame, nullptr);
+        EXPECT_EQ(game->hotLayer->getChildrenCount(), 0u);
+        fw::Director::getInstance().end();
+    }
+}
+
+TEST_F(HotComboTest, aHotModeScreenshot) {
+    play(Swap::MODE_CLICK);
+    game->setHotTime(100);
+    score->setComboCount(4);
+    game->comboAction(4);
+    step(0.35f);
+    EXPECT_TRUE(screenshot("hot-mode.png"));
+}
+
+TEST_F(HotComboTest, removalsWithinThreeSecondsKeepTheCombo) {
+    struct Case {
+        int mode;
+        float gap;
+        int count;  // after the second removal
+        bool shown;
+    };
+    const Case cases[] = {{Swap::MODE_CLICK, 2.9f, 2, true},
+                          {Swap::MODE_CLICK, 3.1f, 1, false},
+                          {Swap::MODE_JUMPLE, 6.9f, 2, true},
+                          {Swap::MODE_JUMPLE, 7.1f, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " gap " + std::to_string(c.gap));
+        play(c.mode);
+        removal();
+        step(0.2f);
+        EXPECT_FLOAT_EQ(game->comboNode->getScale(), 0.0f) << "a single removal shows no combo";
+        step(c.gap - 0.2f);
+        removal();
+        step(0.15f);
+        EXPECT_EQ(score->getComboCount(), c.count);
+        EXPECT_FLOAT_EQ(game->comboNode->getScale(), c.shown ? 1.0f : 0.0f);
+        if (c.shown) {
+            EXPECT_EQ(comboCount()->getString(), "2");
+        }
+        fw::Director::getInstance().end();
+    }
+}
+
+TEST_F(HotComboTest, theBubblesBurstRightToLeftAndTheComboEndsAfterTheLast) {
+    play(Swap::MODE_CLASSIC);
+    removal();
+    removal();
+    EXPECT_EQ(bubbles(), 5);
+    step(0.51f);
+    EXPECT_EQ(bubbles(), 4);
+    EXPECT_EQ(game->comboNode->getChildByTag(6)->getChildByTag(1), nullptr) << "the last letter's goes first";
+    EXPECT_NE(game->comboNode->getChildByTag(2)->getChildByTag(1), nullptr);
+    step(2.0f);
+    EXPECT_EQ(bubbles(), 0);
+    EXPECT_EQ(score->getComboCount(), 2) << "the window is still open";
+    step(0.6f);
+    EXPECT_EQ(score->getComboCount(), 0);
+}
+
+TEST_F(HotComboTest, aWiderCountGrowsToTheLeftWhileComboStaysInPlace) {
+    play(Swap::MODE_CLICK);
+    for (int i = 0; i < 9; ++i) removal();
+    fw::LabelBMFont* label = comboCount();
+    const float right9 = label->getPositionX() + label->getContentSize().width / 2.0f;
+    const float letterX = game->comboNode->getChildByTag(2)->getPositionX();
+    removal();
+    EXPECT_EQ(label->getString(), "10");
+    EXPECT_GT(label->getContentSize().width, 0);
+    EXPECT_NEAR(label->getPositionX() + label->getContentSize().width / 2.0f, right9, 0.01f);
+    EXPECT_FLOAT_EQ(game->comboNode->getChildByTag(2)->getPositionX(), letterX);
+}

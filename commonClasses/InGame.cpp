@@ -1798,6 +1798,16 @@ std::string decimal(long long value) {
     return text;
 }
 
+// Sets the level label's text, drawn smaller when it would not fit between the hot gauge and the
+// level bubble (about 150 of the top bar's 627 units).
+void setLevelText(fw::LabelBMFont* label, const std::string& text, float barWidth) {
+    label->setScale(1.0f);
+    label->setString(text);
+    const float slot = barWidth * 150.0f / 627.0f;
+    const float width = label->getContentSize().width;
+    if (width > slot) label->setScale(slot / width);
+}
+
 // An endless loop of numbered frames on `sprite`.
 fw::Action* loopFrames(const char* pattern, int first, int last, float delay) {
     return fw::RepeatForever::create(fw::Animate::create(numberedAnimation(pattern, first, last, delay)));
@@ -2286,13 +2296,14 @@ void InGame::levelBarDownOver() { levelBarDown = false; }
 void InGame::setStringToLLevel(float) {
     const bool wasShowingLevel = levelLabelShowsLevel;
     levelLabelShowsLevel = !levelLabelShowsLevel;
+    const float barWidth = barUp->getContentSize().width;
     if (wasShowingLevel) {
-        levelLabel->setString(decimal(score->getSLTop(score->getLevel())));
+        setLevelText(levelLabel, decimal(score->getSLTop(score->getLevel())), barWidth);
     } else {
         char text[128];
         std::snprintf(text, sizeof text, "%s %d-%d", QRNLocalizedString::getStringByKey("INGAME_LEVEL").c_str(),
                       score->getLevel(), score->getLevel() + 1);
-        levelLabel->setString(text);
+        setLevelText(levelLabel, text, barWidth);
     }
 }
 
@@ -2535,7 +2546,7 @@ void InGame::updateScore(float) {
         char text[128];
         std::snprintf(text, sizeof text, "%s %d", QRNLocalizedString::getStringByKey("INGAME_LEVEL").c_str(),
                       score->getLevel());
-        levelLabel->setString(text);
+        setLevelText(levelLabel, text, barUp->getContentSize().width);
     } else {
         setLevelBar();
     }

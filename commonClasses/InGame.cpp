@@ -11,6 +11,7 @@
 #include "GameCenterHelper.h"
 #include "GameOver.h"
 #include "Helper.h"
+#include "InterstitialScreen.h"
 #include "LocalLists.h"
 #include "MyTile.h"
 #include "Players.h"
@@ -620,10 +621,13 @@ void InGame::restartGame(fw::Ref*) {
     allStopSwim();
     SoundManager::sharedInstance()->playEffectBTNOther();
     // The next screen is set up first; removing this layer comes last, since it may be the last
-    // reference to it (the running callback keeps it alive until it returns).
-    fw::Scene* next = LocalLists::scene();
-    if (auto* lists = dynamic_cast<LocalLists*>(next->getChildByTag(1))) lists->setToScene(5);
-    fw::Director::getInstance().replaceScene(fw::TransitionFade::create(1.0f, next, fw::Color3B(255, 255, 255)));
+    // reference to it (the running callback keeps it alive until it returns). When an interstitial
+    // is due, its screen has replaced this one and starts the game itself.
+    if (noShowInterstitial(score->getModeType())) {
+        fw::Scene* next = LocalLists::scene();
+        if (auto* lists = dynamic_cast<LocalLists*>(next->getChildByTag(1))) lists->setToScene(5);
+        fw::Director::getInstance().replaceScene(fw::TransitionFade::create(1.0f, next, fw::Color3B(255, 255, 255)));
+    }
     removeFromParent(true);
 }
 

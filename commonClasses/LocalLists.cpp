@@ -8,6 +8,7 @@
 #include "MainMenu.h"
 #include "QRNLocalizedString.h"
 #include "Score.h"
+#include "StartGame.h"
 #include "VisibleRect.h"
 
 #include "actions/Actions.h"
@@ -77,9 +78,12 @@ void LocalLists::toSceneShow() {
                 fw::TransitionFade::create(1.0f, MainMenu::scene(false), toScene == 1 ? black : white));
             return;
         case 2:
-        case 6:
-            fw::log("LocalLists: the versus screen is not built yet; staying on the waiting screen");
+        case 6: {
+            fw::Scene* versus = StartGame::scene(Score::sharedScore()->getModeType());
+            fw::Director::getInstance().replaceScene(
+                fw::TransitionFade::create(1.0f, versus, toScene == 2 ? black : white));
             return;
+        }
         default: return;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "ADHelper.h"
 #include "InGame.h"
+#include "InterstitialScreen.h"
 #include "MultiAdsPlatformIndependent.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -76,10 +77,10 @@ int MultiAdsController::getAdBannerHeight() {
     return MultiAdsPlatformIndependent::getAdBannerHeight(adTypeCurrentShow);
 }
 
-void MultiAdsController::showInterstitial() {
+bool MultiAdsController::showInterstitial() {
     int type = getAdTypeByPriorityShow();
-    if (type < 0) return;
-    MultiAdsPlatformIndependent::showInterstitial(type);
+    if (type < 0) return false;
+    return MultiAdsPlatformIndependent::showInterstitial(type);
 }
 
 void MultiAdsController::loadAdFailed(int type) {
@@ -99,4 +100,8 @@ void MultiAdsController::callbackClickAd() {
 
 void MultiAdsController::changeUIAfterClickedAdBanner() {
     if (InGame::runningOne != nullptr) InGame::runningOne->closeAD();
+}
+
+void MultiAdsController::changeUIAfterRemoveInterstitial() {
+    if (InterstitialScreen::runningOne != nullptr) InterstitialScreen::runningOne->goIngame(nullptr);
 }

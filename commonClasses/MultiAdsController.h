@@ -34,13 +34,16 @@ public:
     static void removeAdBanner();
     // Height in pixels of that network's banner (0 without a host).
     static int getAdBannerHeight();
-    // Asks a freshly picked network for a full-screen advert.
-    static void showInterstitial();
+    // Asks a freshly picked network for a full-screen advert; true when its controller was reached.
+    static bool showInterstitial();
 
     // The host reports that network `type` failed to load an advert.
     static void loadAdFailed(int type);
     // The host reports a click on an advert: the one-time reward (clickAdDo).
     static void callbackClickAd();
+    // The host reports that the full-screen advert closed: the interstitial screen, if up, goes on
+    // to the game.
+    static void changeUIAfterRemoveInterstitial();
     // The host reports that a clicked banner went away: the game scene, if up, drops its banner and
     // shows the new coin balance.
     static void changeUIAfterClickedAdBanner();

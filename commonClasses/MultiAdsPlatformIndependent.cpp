@@ -39,11 +39,16 @@ bool MultiAdsPlatformIndependent::isAdTypeSetUp() {
     return g_adTypesSetUp;
 }
 
-void MultiAdsPlatformIndependent::showInterstitial(int type) {
+bool MultiAdsPlatformIndependent::showInterstitial(int type) {
     const char* javaClass = controllerClass(type);
-    if (javaClass == nullptr) return;
+    if (javaClass == nullptr) return false;
     setUpAdTypesOnce();
-    invokingJaveStaticVoidMethod(javaClass, "showInterstitial");
+    // Looked up here rather than through the plain call helper: the interstitial screen needs to
+    // know whether any advert can come at all.
+    fw::JniStaticMethod m = fw::JniHelper::findStaticMethod(javaClass, "showInterstitial", "()V");
+    if (!m) return false;
+    m.env->CallStaticVoidMethod(m.classID, m.methodID);
+    return !fw::JniHelper::clearException(m.env, "showInterstitial");
 }
 
 void MultiAdsPlatformIndependent::showAdBanner(int type, int position) {

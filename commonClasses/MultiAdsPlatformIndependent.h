@@ -4,7 +4,9 @@
 
 class MultiAdsPlatformIndependent {
 public:
-    static void showInterstitial(int type);
+    // Asks network `type` for a full-screen advert; true when its controller was reached (false
+    // for a type without a controller, without a host, or when the call failed).
+    static bool showInterstitial(int type);
     // Shows a banner at the caller's position code.
     static void showAdBanner(int type, int position);
     static void removeAdBanner(int type);

@@ -7,9 +7,12 @@
 #include "Helper.h"
 #include "HostRemoteKeys.h"
 #include "InGame.h"
+#include "InvokingJava.h"
 #include "MainMenu.h"
+#include "Players.h"
 #include "Score.h"
 #include "Splash.h"
+#include "StartGame.h"
 #include "StartTargets.h"
 
 #include "core/Log.h"
@@ -44,6 +47,21 @@ void registerGameStartTargets(StartTargets& targets) {
         return MainMenu::scene(false);
     }});
     targets.setDefault("splash");
+    targets.add({"versus", "the versus screen of the --mode M given, as when the mode is chosen on the menu",
+                 []() -> fw::Scene* {
+                     startBotIfAsked();
+                     int mode = StartTargets::getInstance().getOptions().mode;
+                     if (mode < 0) {
+                         fw::log("tidepool: --start versus needs --mode M (0 to 4)");
+                         return nullptr;
+                     }
+                     Score::sharedScore()->setModeType(mode);
+                     Players* players = Players::sharedPlayers();
+                     players->setNewHighscore(-1);
+                     players->loadLocalData();
+                     InvokingJava::retrieveScoresForMode(mode);
+                     return StartGame::scene(mode);
+                 }});
     targets.add({"game", "a game of the --mode M given (0 click, 1 ripples, 2 classic, 3 line, 4 jumple)",
                  []() -> fw::Scene* {
                      startBotIfAsked();

@@ -116,7 +116,7 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.start = v;
              return true;
          }},
-        {"--mode", "M", "game mode for --start game: 0 click, 1 ripples, 2 classic, 3 line, 4 jumple",
+        {"--mode", "M", "game mode for --start game or versus: 0 click, 1 ripples, 2 classic, 3 line, 4 jumple",
          [](LaunchOptions& o, const std::string& v, std::string& error) {
              long long m = 0;
              if (!parseInteger(v, 0, 4, m)) {

@@ -352,7 +352,9 @@ void StartGame::loadWaterWeeds() {
     weeds->setScale(minScale);
     weeds->setPosition(
         fw::Vec2(screenSize.width / 2.0f, (weeds->getContentSize().height / 2.0f - 5.0f) * minScale));
-    addChild(weeds, 2);
+    // Over the list, under the frames and buttons: on the SD set the bottom frame reaches down
+    // into the weeds, which must not cover the buttons.
+    addChild(weeds, 0);
     weeds->runAction(fw::RepeatForever::create(fw::Animate::create(numberedAnimation("waterweeds_%d.png", 1, 6, 0.1f))));
 }
 
@@ -777,6 +779,9 @@ void StartGame::showPhotosF() {
         nameField->setMaxLength(kNameMaxBytes);
         nameField->setText(Players::sharedPlayers()->getLocalName());
         nameField->setPosition(fw::Vec2(panelSize.width / 2.0f, panelSize.height * 35.0f / 280.0f));
+        // The panel's name slot is light: dark letters and cursor read on it.
+        nameField->setColor(fw::Color3B(19, 49, 92));
+        nameField->getCursor()->setColor(fw::Color3B(19, 49, 92));
         // No keyboard on a TV box.
         if (tv) nameField->setEnable(false);
         photoPanel->addChild(nameField, 3);

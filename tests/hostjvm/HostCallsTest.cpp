@@ -114,9 +114,9 @@ TEST_F(HostCallsTest, advertControllersLearnTheirTypeOnceBeforeTheFirstAdvert) {
     MultiAdsPlatformIndependent::removeAdBanner(0);
     EXPECT_EQ(javahost::drainCalls(), "AppLovinController.removeAdBanner");
     MultiAdsController::showAdBanner(0);
-    MultiAdsController::showInterstitial();
+    EXPECT_TRUE(MultiAdsController::showInterstitial());
     MultiAdsPlatformIndependent::showAdBanner(5, 2);
-    MultiAdsPlatformIndependent::showInterstitial(1);  // no network of that type
+    EXPECT_FALSE(MultiAdsPlatformIndependent::showInterstitial(1));  // no network of that type
     EXPECT_EQ(javahost::drainCalls(),
               "AppLovinController.setAdType 0\n"
               "AdmobController.setAdType 5\n"

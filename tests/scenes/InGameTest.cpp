@@ -9,6 +9,7 @@
 #include "InGame.h"
 #include "LocalLists.h"
 #include "MyTile.h"
+#include "StartGame.h"
 #include "Swap.h"
 
 #include "core/RefPtr.h"
@@ -401,6 +402,8 @@ TEST_F(InGameTest, leavingFromInsideTheGamesOwnTimerOpensTheWaitingScreen) {
         start(Swap::MODE_RIPPLES, kDiagonals);
         InGame* old = game;
         fw::LogCapture log;
+        // No interstitial is due once an advert was clicked, so a restart goes straight on.
+        fw::UserDefault::getInstance()->setBoolForKey("AdmobHidden", true);
         // Both remove the game's layer from inside the game's own callback.
         game->scheduleOnce(
             [old, restart = c.restart](float) {
@@ -425,7 +428,7 @@ TEST_F(InGameTest, leavingFromInsideTheGamesOwnTimerOpensTheWaitingScreen) {
             ASSERT_NE(InGame::runningOne, nullptr) << "a restart opens a new game";
             EXPECT_EQ(InGame::runningOne->swap->getIsSwap(), Swap::MODE_RIPPLES);
         } else {
-            EXPECT_TRUE(log.contains("versus screen is not built yet"));
+            EXPECT_NE(StartGame::runningOne, nullptr) << "quitting leads to the versus screen";
             EXPECT_EQ(InGame::runningOne, nullptr);
         }
         TearDown();

@@ -49,6 +49,12 @@ InGame* openGame() {
     return game;
 }
 
+// Keeps the game in play: the clock is put back before it runs out (a game over would leave the
+// frames idle and the taps ignored).
+void keepPlaying(InGame* game) {
+    if (game->timeLeft < 600) game->timeLeft = 1800;
+}
+
 // Makes the bottom three cells of column 0 one kind, so a tap there removes a group.
 void plantGroup(InGame* game) {
     for (int cell : {0, 8, 16}) {
@@ -65,12 +71,15 @@ void BM_frameAtRest(benchmark::State& state) {
         return;
     }
     fw::LogCapture quiet;
-    for (auto _ : state) fw::Director::getInstance().step(kFrame);
+    for (auto _ : state) {
+        keepPlaying(game);
+        fw::Director::getInstance().step(kFrame);
+    }
 }
 BENCHMARK(BM_frameAtRest);
 
-// A tap that removes a group of three, then the 40 frames of break effects, falls and landings
-// that follow; items are frames.
+// A tap that removes a group of three, then the second of break effects, falls and landings that
+// follows; items are frames.
 void BM_framesAfterRemoval(benchmark::State& state) {
     InGame* game = openGame();
     if (!game) {
@@ -78,18 +87,23 @@ void BM_framesAfterRemoval(benchmark::State& state) {
         return;
     }
     fw::LogCapture quiet;
-    constexpr int kFrames = 40;
+    constexpr int kFrames = 60;
     fw::Vec2 at = game->getBm()->convertToWorldSpace(game->cellCentre(0));
+    const int32_t removedBefore = Score::sharedScore()->getTeliminated();
     for (auto _ : state) {
         state.PauseTiming();
+        keepPlaying(game);
         plantGroup(game);
         state.ResumeTiming();
         fw::TouchDispatcher::getInstance()->handleTouch(fw::TouchPhase::Began, 1, at);
         fw::TouchDispatcher::getInstance()->handleTouch(fw::TouchPhase::Ended, 1, at);
         for (int i = 0; i < kFrames; ++i) fw::Director::getInstance().step(kFrame);
     }
-    // items_per_second: frames per second of CPU.
+    // items_per_second: frames per second of CPU; tiles: tiles removed per tap (3 when every tap
+    // took its group).
     state.SetItemsProcessed(state.iterations() * kFrames);
+    state.counters["tiles"] = benchmark::Counter(
+        static_cast<double>(Score::sharedScore()->getTeliminated() - removedBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_framesAfterRemoval)->Unit(benchmark::kMillisecond);
 

@@ -742,4 +742,36 @@ TEST_F(InGameTest, onlyAClickRemovalAsksTheClickFinder) {
     }
 }
 
+TEST_F(InGameTest, classicTileLandingIntoALineRemovesItAtOnce) {
+    // Bringing the F of 17 into 16 makes the column line 0, 8, 16; when it goes, the L of 24
+    // lands in 0 beside the L of 1 and 2 and that line goes too.
+    std::vector<std::string> storage, storage2;
+    Picture picture = with(kDiagonals, {0, 8, 17}, 'F', storage);
+    picture = with(picture, {1, 2, 24}, 'L', storage2);
+    start(Swap::MODE_CLASSIC, picture);
+    const std::vector<fw::RefPtr<MyTile>> cascade = tiles({1, 2, 24});
+    tapCell(17);
+    tapCell(16);
+    step(0.35f);
+    EXPECT_EQ(score->getTeliminated(), 3) << "the column line went";
+    EXPECT_EQ(cellsHolding(cascade).size(), 3u) << "the cascade waits for the landing";
+    step(0.8f);
+    EXPECT_TRUE(cellsHolding(cascade).empty()) << "the landing tile completed a line\n" << board();
+    EXPECT_GE(score->getTeliminated(), 6);
+}
+
+TEST_F(InGameTest, ripplesTouchOnAShakingTileCancelsTheSelection) {
+    std::vector<std::string> storage;
+    start(Swap::MODE_RIPPLES, with(kDiagonals, {0, 1, 2}, 'F', storage));
+    ASSERT_TRUE(game->swap->allowClick(0));
+    game->createDie(0);
+    tapCell(27);
+    ASSERT_EQ(game->swap->getFirstTouchedIndex(), 27);
+    tapCell(1);
+    EXPECT_EQ(game->swap->getFirstTouchedIndex(), -1);
+    EXPECT_EQ(game->swap->getTile(27)->getState(), MyTile::STATE_IDLE);
+    EXPECT_EQ(game->swap->getTile(1)->getState(), MyTile::STATE_MARKED) << "it keeps shaking";
+    ASSERT_EQ(game->swap->getDieTiles().size(), 1u);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include "AdBanner.h"
 #include "CursorTextField.h"
 #include "DefinePictureName.h"
+#include "FireTVController.h"
+#include "FireTVMenuController.h"
 #include "Helper.h"
 #include "InterstitialScreen.h"
 #include "InvokingJava.h"
@@ -797,6 +799,7 @@ void StartGame::showPhotosF() {
     fw::Menu* menu = fw::Menu::create(close, ok);
     menu->setPosition(fw::Vec2::zero());
     photoPanel->addChild(menu, 3);
+    if (remoteController != nullptr) remoteController->getMenuController()->addMenuItems(menu);
 }
 
 void StartGame::selectPhotoWithPoint(const fw::Vec2& worldPoint) {
@@ -820,6 +823,11 @@ void StartGame::shutShowPhotos(fw::Ref*) {
     photoPanelOpen = false;
     if (nameField != nullptr) nameField->closeIME();
     nameField = nullptr;
+    if (photoPanel != nullptr && remoteController != nullptr) {
+        for (fw::Node* child : photoPanel->getChildren()) {
+            if (auto* menu = dynamic_cast<fw::Menu*>(child)) remoteController->getMenuController()->removeMenuItems(menu);
+        }
+    }
     if (photoPanel != nullptr) photoPanel->removeFromParent();
     photoPanel = nullptr;
     photoHighlight = nullptr;
@@ -948,17 +956,33 @@ void StartGame::onEnterTransitionDidFinish() {
     MyLayer::onEnterTransitionDidFinish();
     backEnabled = true;
     setKeypadEnabled(true);
-    if (Helper::getIsAndroidTV()) scrollPlayerListEnd();
+    if (Helper::getIsAndroidTV() && remoteController == nullptr) {
+        remoteController = FireTVController::create();
+        remoteController->setControllerDelegate(this);
+        remoteController->setPosition(VisibleRect::center());
+        addChild(remoteController, 1000);
+        scrollPlayerListEnd();
+    }
 }
 
 void StartGame::onExit() {
     setKeypadEnabled(false);
+    // The controller may outlive this screen by a frame; it must not call back into it.
+    if (remoteController != nullptr) remoteController->setControllerDelegate(nullptr);
     MyLayer::onExit();
 }
 
+void StartGame::onKeyDown(int code) {
+    if (remoteController != nullptr) remoteController->addKeypadEvent(code);
+}
+
+void StartGame::onKeyUp(int code) {
+    if (remoteController != nullptr) remoteController->addKeypadEvent(code);
+}
+
 void StartGame::executeKeyPadEvent(int code) {
-    if (remoteCursor == nullptr || remoteCursor->getParent() == nullptr) return;
-    const fw::Vec2 point = remoteCursor->getParent()->convertToWorldSpace(remoteCursor->getPosition());
+    if (remoteController == nullptr) return;
+    const fw::Vec2 point = remoteController->getTouchWorldPosition();
     if (code == RemoteKeyCode::kSelectPressed) {
         handleTouchBegan(point);
     } else if (code == RemoteKeyCode::kSelectReleased) {
@@ -968,8 +992,8 @@ void StartGame::executeKeyPadEvent(int code) {
 
 bool StartGame::getIsOnTouchableSprite() {
     if (!isTouchEnabled() || photoPanelOpen || tipPanel != nullptr) return false;
-    if (remoteCursor == nullptr || remoteCursor->getParent() == nullptr) return false;
-    const fw::Vec2 point = remoteCursor->getParent()->convertToWorldSpace(remoteCursor->getPosition());
+    if (remoteController == nullptr) return false;
+    const fw::Vec2 point = remoteController->getTouchWorldPosition();
     return hit(localPortrait, point) || buttonAt(point) != nullptr;
 }
 
@@ -1040,12 +1064,17 @@ void StartGame::showAdmobThanks() {
     const std::string caption = QRNLocalizedString::getStringByKey("ALERT_CANCELBUTTONTITLE");
     fw::MenuItemSprite* button = fw::MenuItemSprite::create(
         captionedButton("tip_btn.png", caption), captionedButton("tip_btn_press.png", caption),
-        [panel](fw::Ref*) {
+        [this, panel](fw::Ref* sender) {
             SoundManager::sharedInstance()->playEffectBTNOther();
+            if (remoteController != nullptr) {
+                remoteController->getMenuController()->removeMenuByItem(static_cast<fw::MenuItem*>(sender));
+            }
             panel->removeFromParent();
         });
     fw::Menu* menu = fw::Menu::create(button);
     menu->setPosition(fw::Vec2(size.width / 2.0f, size.height * 38.0f / 244.0f));
     panel->addChild(menu);
+    // On a TV box the remote's cursor must be able to reach the button.
+    if (remoteController != nullptr) remoteController->getMenuController()->addMenuItems(menu);
     if (coinLabel != nullptr) coinLabel->setString(format("%d", Score::sharedScore()->getCoin()));
 }

@@ -21,6 +21,7 @@ class Touch;
 }  // namespace fw
 
 class CursorTextField;
+class FireTVController;
 class ScrollViewLayer;
 
 class StartGame : public MyLayer, public FireTVControllerDelegate {
@@ -67,6 +68,9 @@ public:
     void onTouchMoved(fw::Touch* touch) override;
     void onTouchEnded(fw::Touch* touch) override;
     void onKeyBack() override;
+    // Remote codes go to the remote controller (TV boxes).
+    void onKeyDown(int code) override;
+    void onKeyUp(int code) override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 
@@ -151,8 +155,8 @@ public:
     // request brings nothing.
     int placeBeforeRequest = 0;
     std::string localIdBeforeRequest;
-    // Where a remote's cursor points, in world points; null on devices without a remote.
-    fw::Node* remoteCursor = nullptr;
+    // The remote control's cursor layer on TV boxes (a child, z 1000); null elsewhere.
+    FireTVController* remoteController = nullptr;
 
 private:
     fw::Sprite* buttonAt(const fw::Vec2& worldPoint) const;

@@ -7,11 +7,13 @@
 #include "ADHelper.h"
 #include "Helper.h"
 #include "InGame.h"
+#include "InterstitialScreen.h"
 #include "InvokingJava.h"
 #include "MultiAdsController.h"
 #include "Players.h"
 #include "QRNLocalizedString.h"
 #include "Score.h"
+#include "StartGame.h"
 #include "_Player.h"
 #include "core/Log.h"
 #include "input/KeypadDispatcher.h"
@@ -24,23 +26,37 @@ void updateLocalPlayerScorces(JNIEnv* env, jstring scores) {
     Players::sharedPlayers()->updateLocalPlayers(InvokingJava::JStringToCppString(env, scores));
 }
 
-// Sign-in finished: the local entry takes the service's id. The versus screen, once it is up,
-// also asks for the mode's leaderboard again and shows its loading bar.
-void setLocalIDAndAddLoadingBar() { Players::sharedPlayers()->setLocalPlayerID(); }
+// Sign-in finished: the local entry takes the service's id. A versus screen that is up asks for
+// the mode's leaderboard again (unless a request runs) and shows its loading bar.
+void setLocalIDAndAddLoadingBar() {
+    Players::sharedPlayers()->setLocalPlayerID();
+    if (StartGame::runningOne == nullptr || InvokingJava::getRetrieveDataState() == 4) return;
+    InvokingJava::retrieveScoresForMode(Score::sharedScore()->getModeType());
+    StartGame::runningOne->addLoadingBar();
+}
 
 jstring text(JNIEnv* env, const std::string& value) { return InvokingJava::CStringToJString(env, value.c_str()); }
 
-// A clicked advert pays once; the game screen, if up, thanks the player.
+// A clicked advert pays once; the versus and game screens, if up, thank the player.
 void bannerClicked() {
     clickAdDo();
+    if (StartGame::runningOne) StartGame::runningOne->showAdmobThanks();
     if (InGame::runningOne) InGame::runningOne->showAdmobThanks();
 }
 
-// The interstitial screen is not part of the game yet, so a full-screen advert always arrives late.
+// The full-screen advert is on screen: the interstitial screen, if up, drops its loading line;
+// without it the advert came too late.
 bool interstitialArrived(bool logIt) {
-    if (logIt) fw::log("%s", kLateInterstitial);
-    return false;
+    if (InterstitialScreen::runningOne == nullptr) {
+        if (logIt) fw::log("%s", kLateInterstitial);
+        return false;
+    }
+    InterstitialScreen::runningOne->onReceiveAd();
+    return true;
 }
+
+// The full-screen advert closed: the interstitial screen, if up, goes on to the game.
+void interstitialClosed() { MultiAdsController::changeUIAfterRemoveInterstitial(); }
 
 void remoteKey(jint key, bool pressed) {
     fw::KeypadDispatcher::getInstance()->dispatchRemoteKey(static_cast<int>(key), pressed);
@@ -88,12 +104,19 @@ JNIEXPORT jstring JNICALL Java_com_fernwick_Helper_gamecenter_RipplesScoreGoogle
 // ---- adverts ----
 
 JNIEXPORT void JNICALL Java_com_ripples_util_admob_Banner_clickVSAdBannerDo(JNIEnv*, jclass) { bannerClicked(); }
-// The interstitial closed: the interstitial screen, when it is up, goes on to the game. That screen
-// is not part of the game yet, so nothing is up to continue (likewise for the two reports below).
-JNIEXPORT void JNICALL Java_com_ripples_util_admob_Interstitial_goIngame(JNIEnv*, jclass) {}
-JNIEXPORT void JNICALL Java_com_ripples_util_admob_Interstitial_clickInterstitialDo(JNIEnv*, jclass) { clickAdDo(); }
+// The interstitial closed: the interstitial screen, when it is up, goes on to the game (likewise for
+// closeFullScene and changeUIAfterRemoveInterstitialNative below).
+JNIEXPORT void JNICALL Java_com_ripples_util_admob_Interstitial_goIngame(JNIEnv*, jclass) { interstitialClosed(); }
+JNIEXPORT void JNICALL Java_com_ripples_util_admob_Interstitial_clickInterstitialDo(JNIEnv*, jclass) {
+    clickAdDo();
+    if (InterstitialScreen::runningOne) InterstitialScreen::runningOne->showAdmobThanks();
+}
 JNIEXPORT void JNICALL Java_com_ripples_util_admob_Interstitial_getInterstitialSuccessful(JNIEnv*, jclass) {
-    interstitialArrived(true);
+    if (InterstitialScreen::runningOne) {
+        InterstitialScreen::runningOne->setGetInterstitialFail(false);
+    } else {
+        fw::log("%s", kLateInterstitial);
+    }
 }
 JNIEXPORT jboolean JNICALL Java_com_ripples_util_admob_Interstitial_onReceivedAd(JNIEnv*, jclass) {
     return interstitialArrived(true) ? JNI_TRUE : JNI_FALSE;
@@ -106,7 +129,7 @@ JNIEXPORT void JNICALL Java_com_fernwick_Helper_ADs_MultiAds_clickAD(JNIEnv*, jc
 JNIEXPORT void JNICALL Java_com_fernwick_Helper_ADs_MultiAds_showFullScreenSuccess(JNIEnv*, jclass) {
     interstitialArrived(false);
 }
-JNIEXPORT void JNICALL Java_com_fernwick_Helper_ADs_MultiAds_closeFullScene(JNIEnv*, jclass) {}
+JNIEXPORT void JNICALL Java_com_fernwick_Helper_ADs_MultiAds_closeFullScene(JNIEnv*, jclass) { interstitialClosed(); }
 JNIEXPORT void JNICALL Java_com_wobbet_multiAds_CallBackFromJava_callbackClickAd(JNIEnv*, jclass) {
     MultiAdsController::callbackClickAd();
 }
@@ -114,7 +137,9 @@ JNIEXPORT void JNICALL Java_com_wobbet_multiAds_CallBackFromJava_loadAdFailed(JN
     MultiAdsController::loadAdFailed(static_cast<int>(type));
 }
 JNIEXPORT void JNICALL Java_com_wobbet_multiAds_CallBackFromJava_changeUIAfterRemoveInterstitialNative(JNIEnv*,
-                                                                                                       jclass) {}
+                                                                                                       jclass) {
+    interstitialClosed();
+}
 JNIEXPORT void JNICALL Java_com_wobbet_multiAds_CallBackFromJava_changeUIAfterClickedAdBanner(JNIEnv*, jclass) {
     MultiAdsController::changeUIAfterClickedAdBanner();
 }

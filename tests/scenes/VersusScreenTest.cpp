@@ -1,10 +1,15 @@
 #include <string>
 
 #include "ADHelper.h"
+#include "FireTVController.h"
+#include "FireTVMenuController.h"
+#include "Helper.h"
 #include "InGame.h"
 #include "MultiAdsController.h"
+#include "RemoteKeyCodes.h"
 #include "VersusTestSupport.h"
 #include "input/IMEDispatcher.h"
+#include "input/KeypadDispatcher.h"
 #include "sprites/Sprite.h"
 #include "store/UserDefault.h"
 #include "ui/Menu.h"
@@ -289,4 +294,48 @@ TEST_F(VersusScreenTest, thankYouPanelShowsTheNewBalanceAndClosesOnItsButton) {
     ASSERT_NE(menu, nullptr);
     press(menu->getChildren()[0]);
     EXPECT_EQ(versus->getContentLayer()->getChildByTag(StartGame::kThanksPanelTag), nullptr);
+}
+
+TEST_F(VersusScreenTest, onATvBoxTheRemoteCursorDrivesTheScreen) {
+    struct TvBox {
+        TvBox() { Helper::setIsAndroidTV(true); }
+        ~TvBox() { Helper::setIsAndroidTV(false); }
+    } tv;
+    StartGame* versus = openVersus(kClassic, 0);
+    ASSERT_NE(versus, nullptr);
+    step(0.1f);
+    FireTVController* remote = versus->remoteController;
+    ASSERT_NE(remote, nullptr);
+    EXPECT_EQ(remote->getControllerDelegate(), versus);
+
+    // The list scrolls by itself.
+    const float listStart = versus->listContainer->getPositionY();
+    step(1.0f);
+    EXPECT_NE(versus->listContainer->getPositionY(), listStart);
+
+    // The cursor over the local portrait lights up; select opens the panel, made for the remote.
+    FireTVMenuController* cursor = remote->getMenuController();
+    cursor->setPosition(remote->convertToNodeSpace(worldCentre(versus->localPortrait)));
+    EXPECT_TRUE(versus->getIsOnTouchableSprite());
+    fw::KeypadDispatcher::getInstance()->dispatchKeyDown(RemoteKeyCode::kSelectPressed);
+    fw::KeypadDispatcher::getInstance()->dispatchKeyUp(RemoteKeyCode::kSelectReleased);
+    step(0.1f);
+    ASSERT_TRUE(versus->photoPanelOpen);
+    EXPECT_FLOAT_EQ(versus->photoPanel->getScale(), 1.3f);
+    ASSERT_NE(versus->nameField, nullptr);
+    EXPECT_FALSE(versus->nameField->getEnable());
+    EXPECT_FALSE(versus->getIsOnTouchableSprite());
+
+    // The panel's OK button is one of the cursor's items: select over it saves and closes.
+    fw::Menu* menu = nullptr;
+    for (fw::Node* child : versus->photoPanel->getChildren()) {
+        if (auto* m = dynamic_cast<fw::Menu*>(child)) menu = m;
+    }
+    ASSERT_NE(menu, nullptr);
+    cursor->setPosition(remote->convertToNodeSpace(worldCentre(menu->getChildren()[1])));
+    fw::KeypadDispatcher::getInstance()->dispatchKeyDown(RemoteKeyCode::kSelectPressed);
+    step(0.05f);
+    fw::KeypadDispatcher::getInstance()->dispatchKeyUp(RemoteKeyCode::kSelectReleased);
+    step(0.05f);
+    EXPECT_FALSE(versus->photoPanelOpen);
 }

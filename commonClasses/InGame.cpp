@@ -1191,7 +1191,10 @@ void InGame::clickFail(int cell, bool grey) {
     SoundManager::sharedInstance()->playEffectExchangeFail();
     MyTile* tile = swap->getTile(cell);
     auto show = [this, grey](int c) {
-        std::string kind = swap->getTile(c)->getName();
+        MyTile* shown = swap->getTile(c);
+        // A swim would paint over the grey picture; the tile swims again later.
+        if (grey) shown->stopSwimAction();
+        std::string kind = shown->getName();
         tileSprites[c]->setDisplayFrameWithName(grey ? "blocks_" + kind + "_gray.png" : blockFrame(kind));
     };
     show(cell);
@@ -1258,6 +1261,8 @@ void InGame::createDie(int id) {
         MyTile* tile = swap->getTile(cell);
         fw::Sprite* sprite = tileSprites[cell];
         if (tile->getAction()) sprite->stopAllActions();
+        // Shaking and swimming both change the picture: a shaking tile does not swim.
+        tile->stopSwimAction();
         fw::Action* shake = shaking(cell);
         tile->setAction(shake);
         sprite->runAction(shake);

@@ -774,4 +774,36 @@ TEST_F(InGameTest, ripplesTouchOnAShakingTileCancelsTheSelection) {
     ASSERT_EQ(game->swap->getDieTiles().size(), 1u);
 }
 
+TEST_F(InGameTest, aTileStopsSwimmingWhenItShakesOrIsGreyed) {
+    struct Case {
+        const char* name;
+        int mode;
+    };
+    const Case cases[] = {{"shaking in a pending group", Swap::MODE_RIPPLES}, {"greyed by a failed click", Swap::MODE_CLICK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> storage;
+        // Ripples: 0, 1, 2 make a group; click: 0 and 1 are a pair only.
+        start(c.mode, with(kDiagonals, c.mode == Swap::MODE_CLICK ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2},
+                           'F', storage));
+        MyTile* tile = game->swap->getTile(1);
+        tile->setSwimTime(4.0f);
+        tile->setSprite(game->tileSprites[1]);
+        tile->scheduleSwimming();
+        ASSERT_NE(tile->getSwimAction(), nullptr);
+        if (c.mode == Swap::MODE_CLICK) {
+            touch(fw::TouchPhase::Began, worldOf(0));
+            EXPECT_EQ(tile->getSwimAction(), nullptr);
+            EXPECT_TRUE(shows(1, "blocks_fish_gray.png"));
+            touch(fw::TouchPhase::Ended, worldOf(0));
+        } else {
+            ASSERT_TRUE(game->swap->allowClick(0));
+            game->createDie(0);
+            EXPECT_EQ(tile->getSwimAction(), nullptr);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace

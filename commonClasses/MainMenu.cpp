@@ -1039,7 +1039,9 @@ void MainMenu::onKeyUp(int code) {
 }
 
 void MainMenu::executeKeyPadEvent(int code) {
-    if (!remoteController || !isTouchEnabled() || openPanel) return;
+    // The privacy panel takes every touch while it is up; the remote's select must not reach the
+    // creatures behind it either.
+    if (!remoteController || !isTouchEnabled() || openPanel || getChildByTag(kPolicyPanelTag)) return;
     // Select pressed and released are a finger put down and lifted where the hand points.
     if (code == RemoteKeyCode::kSelectPressed) {
         touchBeganAt(remoteController->getTouchWorldPosition());

@@ -48,4 +48,9 @@ public final class NativeUtils {
     public static void unlockAchievement(String id) { HostLog.record("unlockAchievement " + id); }
 
     public static boolean getIsAchievementUnlock(String id) { return id.startsWith("unlocked"); }
+
+    // The library's side.
+    public static native void updateLocalPlayerScorces(String scores);
+
+    public static native void setLocalIDAndAddLoadingBar();
 }

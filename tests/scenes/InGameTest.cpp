@@ -11,6 +11,7 @@
 #include "MyTile.h"
 #include "StartGame.h"
 #include "Swap.h"
+#include "Task.h"
 
 #include "core/RefPtr.h"
 #include "core/TransitionFade.h"
@@ -21,6 +22,7 @@
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -616,7 +618,11 @@ TEST_F(InGameTest, lineTouchOnABombDetonatesInsteadOfDragging) {
     std::vector<std::string> storage;
     start(Swap::MODE_LINE, with(kDiagonals, {27}, 'B', storage));
     const std::vector<fw::RefPtr<MyTile>> blast = tiles({0, 1, 2, 3, 4, 5, 6, 7, 11, 19, 27, 35, 43, 51, 59});
+    const int32_t creatures = game->task->getEAmount();
     touch(fw::TouchPhase::Began, worldOf(27));
+    EXPECT_EQ(game->task->getEAmount(), creatures) << "a blast counts towards no mission";
+    EXPECT_EQ(score->getGroups6z(), 0);
+    EXPECT_FALSE(score->getIsBomb());
     EXPECT_FALSE(game->lineDragging);
     EXPECT_TRUE(cellsHolding(blast).empty()) << "the bottom row and the bomb's column go\n" << board();
     EXPECT_FALSE(game->swap->getHaveBomb());
@@ -804,6 +810,49 @@ TEST_F(InGameTest, aTileStopsSwimmingWhenItShakesOrIsGreyed) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(InGameTest, refillMakesABombOnlyPastItsThresholdAndWithNoneOnTheBoard) {
+    struct Case {
+        const char* name;
+        long long score;
+        bool bombOnBoard;
+        int bombs;  // made in 300 refills
+    };
+    const Case cases[] = {
+        {"below the first threshold", 29999, false, 0},
+        {"at the first threshold", 30000, false, 1},
+        {"a bomb already on the board", 1000000, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(Swap::MODE_RIPPLES, kDiagonals);
+        score->setScores(c.score);
+        game->swap->setHaveBomb(c.bombOnBoard);
+        int bombs = 0;
+        for (int i = 0; i < 300; ++i) {
+            fw::RefPtr<MyTile> made = game->refillTile(56, false);
+            bombs += made->getColor() == MyTile::BOMB_COLOR;
+        }
+        EXPECT_EQ(bombs, c.bombs) << "one bomb at a time: the first one is on the board";
+        EXPECT_EQ(score->getTbomb(), c.bombs);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(InGameTest, clickRefillAfterTheLastMoveLeavesAGroupOnTheBoard) {
+    // 0, 8, 16 is the only group: once it goes, the refill seeds kinds and recolours a tile.
+    std::vector<std::string> storage;
+    start(Swap::MODE_CLICK, with(kDiagonals, {0, 8, 16}, 'F', storage));
+    tapCell(0);
+    step(0.9f);
+    int largest = 0;
+    for (int cell = 0; cell < InGame::kCellCount; ++cell) {
+        if (game->swap->getTile(cell)->getColor() == MyTile::BOMB_COLOR) continue;
+        largest = std::max(largest, board_picture::areaSize(game->swap.get(), cell));
+    }
+    EXPECT_GE(largest, 3) << "the board has a move again\n" << board();
 }
 
 }  // namespace

@@ -46,6 +46,11 @@ def bars(g):
 def logo(g):
     """The studio card of the splash: the title over a ring of bubbles, creatures peeking round it."""
     def d(ctx, w, h):
+        # The splash stretches the logo over the design width and tall screens cut the sides of the
+        # canvas off, so everything stays inside the middle two thirds.
+        ctx.translate(w / 2, h / 2)
+        ctx.scale(0.68, 0.68)
+        ctx.translate(-w / 2, -h / 2)
         ctx.save()
         ctx.translate(w / 2, h * 0.5)
         ctx.scale(1, 0.62)
@@ -129,8 +134,9 @@ def name_panel(g):
 def policy_panel(g):
     def d(ctx, w, h):
         ui.panel(ctx, 1, 1, w - 2, h - 2, "water", 20)
-        rounded_rect(ctx, 8, h - 58, w - 16, 50, 14)
-        fill_stroke(ctx, vertical_gradient(h - 58, h - 8, [(0, lighter("#57C84D", 0.2)), (1, "#2E8B2A")]), "#1E5A18", 2)
+        # the OK strip stays below the divider the panel draws 50 points above its bottom edge
+        rounded_rect(ctx, 8, h - 48, w - 16, 42, 14)
+        fill_stroke(ctx, vertical_gradient(h - 48, h - 6, [(0, lighter("#57C84D", 0.2)), (1, "#2E8B2A")]), "#1E5A18", 2)
     return img(g, 300, 420, d)
 
 

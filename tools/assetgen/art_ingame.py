@@ -93,7 +93,7 @@ def bar_up(g):
         # score window on the left, level window in the middle
         # windows for the score (centred at 146/627) and the level (461/627); the hot gauge's trough
         # (246-366/627) and the round level window (578/627) sit between and right of them
-        for x0, x1 in ((36, 114), (194, 268)):
+        for x0, x1 in ((36, 114), (190, 270)):
             rounded_rect(ctx, x0, h * 0.49, x1 - x0, h * 0.41, 7)
             fill_stroke(ctx, vertical_gradient(h * 0.49, h * 0.9, [(0, WATER_DEEP), (1, WATER_MID)]), CORAL_LINE, 1.4)
         # round gauge window on the right

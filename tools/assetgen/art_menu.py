@@ -186,7 +186,14 @@ def mermaid(g, i):
         ctx.stroke()
         star_path(ctx, cx + 9, h * 0.1, 4.5, 2)
         fill_stroke(ctx, GOLD, GOLD_LINE, 0.8)
-    return img(g, 90, 170, d)
+    # The menu puts her just below and right of the ring of mode buttons: at full size she stood
+    # in the middle of it, so she is drawn at seven tenths.
+    k = 0.7
+
+    def small(ctx, w, h):
+        ctx.scale(k, k)
+        d(ctx, w / k, h / k)
+    return img(g, 90 * k, 170 * k, small)
 
 
 def waterweeds(g, i):

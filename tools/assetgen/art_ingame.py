@@ -543,7 +543,9 @@ def tip_frame(g):
 
 def common_dialog_frames(g):
     out = [("help_frame.png", help_frame(g))]
-    out += ui.button_pair(g, "tip_btn.png", 84, 48 * 0.8, style="gold")
+    # Dialogs lay two of these out with a gap of one button between them: three widths have to
+    # fit inside the smaller frame ("tip_frame.png", 250 wide) with a margin.
+    out += ui.button_pair(g, "tip_btn.png", 72, 48 * 0.8, style="gold")
     out += ui.button_pair(g, "btn_shut.png", 30, 30, style="coral", icon_kind="close", round_=True)
     return out
 

@@ -6,6 +6,9 @@
 #include "Score.h"
 #include "Swap.h"
 
+#include "AchievementType.h"
+#include "Task.h"
+
 #include "core/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/Log.h"
@@ -14,6 +17,7 @@
 #include "input/TouchDispatcher.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
+#include "render/NullRenderer.h"
 #include "sprites/Sprite.h"
 #include "store/UserDefault.h"
 
@@ -106,5 +110,105 @@ void BM_framesAfterRemoval(benchmark::State& state) {
         static_cast<double>(Score::sharedScore()->getTeliminated() - removedBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_framesAfterRemoval)->Unit(benchmark::kMillisecond);
+
+// ---- the busiest moment, and the move finders on boards without a move ----
+
+// A game of `mode` past its count-down, in a scene of its own (the launch is shared).
+InGame* openGameOfMode(int mode) {
+    if (!openGame()) return nullptr;
+    fw::LogCapture quiet;
+    Score::sharedScore()->setToShowHelpIngame(false);
+    fw::Scene* scene = InGame::scene(mode);
+    InGame* game = dynamic_cast<InGame*>(scene->getChildren().front());
+    fw::Director::getInstance().replaceScene(scene);
+    for (int i = 0; i < 120; ++i) fw::Director::getInstance().step(kFrame);
+    return game;
+}
+
+// Everything at once on a classic board: hot mode with its border lights, a combo with its
+// bubbles, a level-up banner and its bonus flight, a mission tip, an achievement banner, floating
+// points and badges, and two groups shaking towards a cascade.
+void armBusiest(InGame* game) {
+    Score* score = Score::sharedScore();
+    game->timeLeft = 900;
+    game->setHotTime(100);
+    score->setComboCount(5);
+    game->comboAction(5);
+    score->setLevel(score->getLevel() + 1);
+    game->levelUp();
+    game->taskTip(Task::kRowCombo);
+    InGame::forgetReportedAchievements();
+    game->saveUnlockAchievementType(achievementTypeFor(Swap::MODE_CLASSIC, 1));
+    game->checkShowAchievement();
+    score->setEliminateAmount(5);
+    for (int cell : {3, 27, 45}) game->addScoreAnim(cell);
+    for (int id : {2, 36}) {
+        if (game->swap->allowClick(id)) game->createDie(id);
+    }
+}
+
+void BM_busiestFrameNullRenderer(benchmark::State& state) {
+    InGame* game = openGameOfMode(Swap::MODE_CLASSIC);
+    if (!game) {
+        state.SkipWithError("the game could not be opened (asset pack built?)");
+        return;
+    }
+    fw::LogCapture quiet;
+    fw::NullRenderer renderer;
+    fw::Director& director = fw::Director::getInstance();
+    director.setRenderer(&renderer);
+    // The busy stretch lasts about a second: re-arm it every 40 frames (not timed).
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 40 == 0) {
+            state.PauseTiming();
+            armBusiest(game);
+            state.ResumeTiming();
+        }
+        director.step(kFrame);
+    }
+    director.setRenderer(nullptr);
+}
+BENCHMARK(BM_busiestFrameNullRenderer)->Unit(benchmark::kMicrosecond);
+
+// Eight kinds laid (3 × row + column) mod 8: no two neighbours alike and no cell with two
+// neighbours alike, so no exchange, jump or turn of a line makes a group — every finder searches
+// all the way.
+void paintDeadBoard(InGame* game) {
+    static const char* const kinds[8] = {"fish", "jellyfish", "seahorse", "shell", "starfish", "turtle", "conch", "crab"};
+    for (int cell = 0; cell < InGame::kCellCount; ++cell) {
+        const char* kind = kinds[(3 * (cell / 8) + cell % 8) % 8];
+        game->swap->setTile(cell, MyTile::tileWithName(kind));
+        game->getContentLayer()->addChild(game->swap->getTile(cell));
+        game->tileSprites[cell]->setDisplayFrameWithName(std::string("blocks_") + kind + ".png");
+    }
+}
+
+// The finder `finder` of `mode` on the board above, asked without showing (the dead-board check).
+void runFinderOnDeadBoard(benchmark::State& state, int mode, bool (InGame::*finder)(bool)) {
+    InGame* game = openGameOfMode(mode);
+    if (!game) {
+        state.SkipWithError("the game could not be opened (asset pack built?)");
+        return;
+    }
+    fw::LogCapture quiet;
+    paintDeadBoard(game);
+    if ((game->*finder)(false)) {
+        state.SkipWithError("the board has a move after all");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize((game->*finder)(false));
+}
+
+void BM_hintJump(benchmark::State& state) { runFinderOnDeadBoard(state, Swap::MODE_JUMPLE, &InGame::hintJump); }
+BENCHMARK(BM_hintJump)->Unit(benchmark::kMicrosecond);
+void BM_hintLine(benchmark::State& state) { runFinderOnDeadBoard(state, Swap::MODE_LINE, &InGame::hintLine); }
+BENCHMARK(BM_hintLine)->Unit(benchmark::kMicrosecond);
+void BM_hintAttach(benchmark::State& state) { runFinderOnDeadBoard(state, Swap::MODE_RIPPLES, &InGame::hintAttach); }
+BENCHMARK(BM_hintAttach)->Unit(benchmark::kMicrosecond);
+void BM_hintSwap(benchmark::State& state) { runFinderOnDeadBoard(state, Swap::MODE_CLASSIC, &InGame::hintSwap); }
+BENCHMARK(BM_hintSwap)->Unit(benchmark::kMicrosecond);
+void BM_hintClick(benchmark::State& state) { runFinderOnDeadBoard(state, Swap::MODE_CLICK, &InGame::hintClick); }
+BENCHMARK(BM_hintClick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1881,7 +1881,38 @@ public:
             // Marked tiles belong to a pending group or a selection: no trial group may grow over them.
             trialStates[i] = states[i] == MyTile::STATE_MARKED ? MyTile::STATE_DYING : states[i];
             if (trialStates[i] != states[i]) tiles[i]->setState(trialStates[i]);
+            colours[i] = tiles[i]->getColor();
         }
+        // For each cell, the colours whose tile put there would complete a group with the board
+        // as found.
+        auto colourAt = [this](int c) { return colours[c]; };
+        auto idleAt = [this](int c) { return trialStates[c] == MyTile::STATE_IDLE; };
+        for (int i = 0; i < InGame::kCellCount; ++i) {
+            groupable[i] = 0;
+            forNeighbours(i, [&](int n) {
+                const int colour = colours[n];
+                if (colour >= 0 && colour < 32 && formsGroup(i, colour, colourAt, idleAt)) groupable[i] |= 1u << colour;
+            });
+        }
+    }
+
+    // True when a tile of `colour` in `cell` joins a group of three or more over neighbours a group
+    // can grow over (idle ones), the board read through `colourAt` and `idleAt`: either two such
+    // neighbours of its colour, or one that has another.
+    template <class Colour, class Idle>
+    static bool formsGroup(int cell, int colour, const Colour& colourAt, const Idle& idleAt) {
+        int alike = 0, first = -1;
+        forNeighbours(cell, [&](int n) {
+            if (idleAt(n) && colourAt(n) == colour) {
+                ++alike;
+                first = n;
+            }
+        });
+        if (alike >= 2) return true;
+        if (alike == 0) return false;
+        bool further = false;
+        forNeighbours(first, [&](int m) { further |= m != cell && idleAt(m) && colourAt(m) == colour; });
+        return further;
     }
     ~BoardTrial() {
         swap->getDieTiles().clear();
@@ -1910,6 +1941,16 @@ public:
     // The tile that was in `cell` when the finder started.
     MyTile* original(int cell) const { return tiles[cell].get(); }
     int trialState(int cell) const { return trialStates[cell]; }
+    // False only when a tile of `colour` put in `cell` cannot complete a group, the exchange with
+    // `except` included: such a trial is skipped, which changes nothing the finder answers.
+    bool mayGroup(int cell, int colour, int except) const {
+        // The other end of the exchange within two steps may change the answer: try it for real.
+        if (except >= 0 && std::abs(except % 8 - cell % 8) + std::abs(except / 8 - cell / 8) <= 2) return true;
+        if (colour < 0 || colour >= 32) return true;
+        return (groupable[cell] >> colour) & 1u;
+    }
+    // Colour of the tile that was in `cell` when the finder started.
+    int colour(int cell) const { return colours[cell]; }
 
 private:
     void restore(int cell) {
@@ -1918,11 +1959,21 @@ private:
         tiles[cell]->setState(trialStates[cell]);
     }
 
+    template <class F>
+    static void forNeighbours(int cell, const F& visit) {
+        if (cell % 8 < 7) visit(cell + 1);
+        if (cell % 8 > 0) visit(cell - 1);
+        if (cell < 56) visit(cell + 8);
+        if (cell >= 8) visit(cell - 8);
+    }
+
     Swap* swap;
     std::vector<fw::RefPtr<DieTiles>> pending;
     fw::RefPtr<MyTile> tiles[InGame::kCellCount];
     int states[InGame::kCellCount];
     int trialStates[InGame::kCellCount];
+    int colours[InGame::kCellCount];
+    uint32_t groupable[InGame::kCellCount];
 };
 
 // Takes the line finder's two markers off the board frame, when they are there.
@@ -1930,6 +1981,23 @@ void removeLineMarkers(fw::Node* board) {
     for (int tag : {InGame::kLineHintTagA, InGame::kLineHintTagB}) {
         if (fw::Node* marker = board->getChildByTag(tag)) marker->removeFromParent(true);
     }
+}
+
+// False only when no cell of the line `cells` turned by `k` completes a group: then the turn need
+// not be tried.
+bool lineMayGroup(const BoardTrial& trial, const int* cells, int k, bool vertical) {
+    const int line = vertical ? cells[0] % 8 : cells[0] / 8;
+    auto indexInLine = [&](int cell) { return vertical ? (cell % 8 == line ? cell / 8 : -1) : (cell / 8 == line ? cell % 8 : -1); };
+    auto source = [&](int cell) {
+        const int q = indexInLine(cell);
+        return q < 0 ? cell : cells[(q + k) % 8];
+    };
+    auto colourAt = [&](int cell) { return trial.colour(source(cell)); };
+    auto idleAt = [&](int cell) { return trial.trialState(source(cell)) == MyTile::STATE_IDLE; };
+    for (int q = 0; q < 8; ++q) {
+        if (BoardTrial::formsGroup(cells[q], colourAt(cells[q]), colourAt, idleAt)) return true;
+    }
+    return false;
 }
 
 // The cells 0–63 to draw candidates from without repetition.
@@ -3236,6 +3304,8 @@ bool InGame::hintAttach(bool show) {
             for (int i = 0; i < candidates.count; ++i) {
                 const int b = candidates.cells[i];
                 if (trial.trialState(b) != MyTile::STATE_IDLE) continue;
+                const int colourA = trial.colour(a), colourB = trial.colour(b);
+                if (!trial.mayGroup(a, colourB, b) && !trial.mayGroup(b, colourA, a)) continue;
                 swap->exchange(a, b);
                 const bool grouped = swap->allowClick(a) || swap->allowClick(b);
                 trial.undo({a, b});
@@ -3300,11 +3370,14 @@ bool InGame::hintJump(bool show) {
         for (int attempt = 0; attempt < 63 && foundA < 0 && candidates.count > 0; ++attempt) {
             const int a = candidates.takeRandom();
             if (show && trial.trialState(a) != MyTile::STATE_IDLE) continue;
-            const int colourA = swap->getTile(a)->getColor();
+            const int colourA = trial.colour(a);
             for (int i = 0; i < candidates.count; ++i) {
                 const int b = candidates.cells[i];
                 if (show && trial.trialState(b) != MyTile::STATE_IDLE) continue;
-                if (swap->getTile(b)->getColor() == colourA) continue;
+                const int colourB = trial.colour(b);
+                if (colourB == colourA) continue;
+                // Both ends must group: skip a pair where either end cannot.
+                if (!trial.mayGroup(b, colourA, a) || !trial.mayGroup(a, colourB, b)) continue;
                 swap->exchange(a, b);
                 const bool groupA = swap->allowClick(a);
                 const bool groupB = swap->allowClick(b);
@@ -3342,6 +3415,7 @@ bool InGame::hintLine(bool show) {
                 int cells[8];
                 for (int q = 0; q < 8; ++q) cells[q] = vertical ? p % 8 + 8 * q : p / 8 * 8 + q;
                 for (int k = 1; k <= 8 && foundCell < 0; ++k) {
+                    if (!lineMayGroup(trial, cells, k, vertical)) continue;
                     // The line turned by k: a row k cells to the left, a column k rows down.
                     for (int q = 0; q < 8; ++q) {
                         const int from = cells[(q + k) % 8];

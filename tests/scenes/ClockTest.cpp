@@ -182,3 +182,14 @@ TEST_F(ClockTest, countingPastTheTargetRaisesOneLevelAndBringsItsBonusTime) {
     EXPECT_FALSE(game->levelBarDown);
     EXPECT_EQ(game->pendingAddTime, 0);
 }
+
+TEST_F(ClockTest, anAwardOfFewerThanTwentyFivePointsStillCountsUp) {
+    play(Swap::MODE_CLICK);
+    score->setScores(game->shownScore + 12);  // a small mission bonus, say
+    game->taskTipShown = true;
+    game->addScore();
+    step(0.6f);
+    EXPECT_EQ(game->shownScore, 12);
+    EXPECT_EQ(game->scoreLabel->getString(), "12");
+    EXPECT_FALSE(game->isScheduled(&InGame::updateScore)) << "the count-up has ended";
+}

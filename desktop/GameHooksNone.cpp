@@ -2,6 +2,9 @@
 // canvas for frames taller than 480 pixels as the game does.
 #include "GameHooks.h"
 
+#include <cstdio>
+
+#include "Simulation.h"
 #include "StartTargets.h"
 #include "core/Director.h"
 #include "platform/GLView.h"
@@ -32,3 +35,8 @@ public:
 std::unique_ptr<fw::Application> createGameApplication() { return std::make_unique<StandInApplication>(); }
 
 void registerGameStartTargets(StartTargets&) {}
+
+int runSimulation(const LaunchOptions&) {
+    std::fprintf(stderr, "tidepool: --simulate plays the game, and this build has no game library\n");
+    return 2;
+}

@@ -12,6 +12,7 @@
 #include "DemoScene.h"
 #include "GameHooks.h"
 #include "SceneDump.h"
+#include "Simulation.h"
 #include "StartTargets.h"
 #include "audio/AudioEngine.h"
 #include "core/Director.h"
@@ -222,6 +223,12 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     fw::Director& director = fw::Director::getInstance();
     std::unique_ptr<fw::Application> app = createGameApplication();
     app->run();
+    if (options.simulate > 0) {
+        // Whole games with the bot instead of the screens: no first screen, no frame loop here.
+        const int code = runSimulation(options);
+        director.end();
+        return code;
+    }
     // The first screen: the one asked for, else whatever the launch sequence started, else the
     // default target.
     if (target == nullptr && !director.getRunningScene() && !director.getNextScene()) {

@@ -142,6 +142,23 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.autoplay = true;
              return true;
          }},
+        {"--simulate", "N", "play N whole games of --mode M with the bot, headless at full speed, and print a summary",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             long long n = 0;
+             if (!parseInteger(v, 1, 10000000, n)) {
+                 error = "wants a number of games from 1";
+                 return false;
+             }
+             o.simulate = int(n);
+             o.headless = true;
+             return true;
+         }},
+        {"--plot", "PATH", "with --simulate: write the score distribution as a PNG chart",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             if (!needText(v, error, "a file path")) return false;
+             o.plotPath = v;
+             return true;
+         }},
         {"--help", nullptr, "show this text",
          [](LaunchOptions& o, const std::string&, std::string&) {
              o.help = true;
@@ -197,6 +214,14 @@ bool parseLauncherArguments(int argc, const char* const* argv, LaunchOptions& op
                 return false;
             }
         }
+    }
+    if (options.simulate > 0 && options.mode < 0) {
+        error = "--simulate needs --mode M to say which game to play";
+        return false;
+    }
+    if (!options.plotPath.empty() && options.simulate == 0) {
+        error = "--plot draws the scores of --simulate N";
+        return false;
     }
     std::sort(options.screenshotFrames.begin(), options.screenshotFrames.end());
     options.screenshotFrames.erase(std::unique(options.screenshotFrames.begin(), options.screenshotFrames.end()),

@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::string dumpScenePath;  // --dump-scene: the scene graph as JSON at exit
     std::string start;          // --start: the screen to open; empty = the default one
     bool autoplay = false;      // --autoplay: a bot plays the game scene
+    int simulate = 0;           // --simulate: whole games the bot plays headless at full speed; 0 = none
+    std::string plotPath;       // --plot: the score distribution of --simulate as a PNG
     int mode = -1;              // --mode: the game mode for --start game (0-4); -1 = none given
     std::string scriptPath;     // --script: input to replay (see README, "Scripted input")
     bool tv = false;            // --tv: arrows and Enter are the TV remote's keys 1-5

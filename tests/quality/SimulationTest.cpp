@@ -1,0 +1,136 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Simulation.h"
+
+namespace {
+
+SimulatedGame gameScoring(long long score, int level = 1, int moves = 0) {
+    SimulatedGame g;
+    g.score = score;
+    g.level = level;
+    g.moves = moves;
+    g.frames = 600;
+    g.finished = true;
+    return g;
+}
+
+std::string scratchFolder(const std::string& name) {
+    std::string folder = std::string(TIDEPOOL_BINARY_DIR) + "/test-output/SimulationTest-" + name + "-" +
+                         std::to_string(getpid());
+    EXPECT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+    return folder;
+}
+
+// Runs the built launcher; its standard output, and the exit code in `code`.
+std::string launch(const std::string& arguments, int& code) {
+    std::string command = std::string("'") + TIDEPOOL_LAUNCHER + "' " + arguments + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 512> buffer{};
+    while (pipe && fgets(buffer.data(), int(buffer.size()), pipe.get())) out += buffer.data();
+    int status = pipe ? pclose(pipe.release()) : -1;
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+std::string lineStartingWith(const std::string& text, const std::string& start) {
+    size_t at = text.find(start);
+    if (at == std::string::npos) return "";
+    return text.substr(at, text.find('\n', at) - at);
+}
+
+}  // namespace
+
+TEST(SimulationTest, summaryGivesMeanMedianAndMaximumOfTheGames) {
+    struct Case {
+        std::vector<long long> scores;
+        const char* expected;
+    } cases[] = {
+        {{100, 300, 200}, "score: mean 200, median 200, max 300"},
+        {{10, 40, 20, 30}, "score: mean 25, median 25, max 40"},  // even count: middle two averaged
+        {{7}, "score: mean 7, median 7, max 7"},
+    };
+    for (const Case& c : cases) {
+        SimulationSummary summary;
+        summary.mode = 2;
+        for (long long s : c.scores) summary.games.push_back(gameScoring(s, 3, 10));
+        summary.wallSec = 1.0;
+        const std::string text = describeSimulation(summary);
+        EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+        EXPECT_NE(text.find("mode 2 (classic)"), std::string::npos) << text;
+        EXPECT_NE(text.find("level reached: mean 3.00"), std::string::npos) << text;
+        // Each game is 10 s of game time; all of them took one second.
+        EXPECT_NE(text.find(std::to_string(10 * c.scores.size()) + "x real time"), std::string::npos) << text;
+    }
+}
+
+TEST(SimulationTest, chartBarsAreAsTallAsTheirCounts) {
+    SimulationSummary summary;
+    // Three games at the bottom of the range, one at the top: the first bar is three times the last.
+    for (long long s : {1000, 1000, 1010, 5000}) summary.games.push_back(gameScoring(s));
+    const std::string path = scratchFolder("chart") + "/scores.png";
+    ASSERT_TRUE(plotScoreDistribution(summary, path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    auto barHeight = [&](int x) {
+        int height = 0;
+        for (int y = 0; y < picture->h; ++y) {
+            const uint32_t p = static_cast<const uint32_t*>(picture->pixels)[y * picture->pitch / 4 + x];
+            height += p == 0xFF2E86C1u;
+        }
+        return height;
+    };
+    // Bars are the plot's 20 columns between x 70 and 770.
+    const int first = barHeight(70 + 35 / 2), last = barHeight(770 - 35 / 2), middle = barHeight(420);
+    SDL_FreeSurface(picture);
+    EXPECT_GT(last, 0);
+    EXPECT_NEAR(first, 3 * last, 3);
+    EXPECT_EQ(middle, 0);
+    EXPECT_FALSE(plotScoreDistribution(SimulationSummary{}, path)) << "nothing to draw";
+}
+
+// The short soak: a few whole games of every mode played by the bot through the real scene code.
+// Every game reaches its game-over panel, and the same seed plays the same games again.
+TEST(SimulationTest, botPlaysWholeGamesOfEveryModeAndTheSameSeedRepeats) {
+    for (int mode = 0; mode < 5; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        const std::string folder = scratchFolder("mode" + std::to_string(mode));
+        int code = -1;
+        const std::string args = "--simulate 2 --mode " + std::to_string(mode) + " --seed 5 --plot '" + folder +
+                                 "/scores.png' --data-dir '" + folder + "/";
+        const std::string first = launch(args + "a'", code);
+        ASSERT_EQ(code, 0) << first;
+        EXPECT_NE(first.find("2 games (2 reached the game-over panel)"), std::string::npos) << first;
+        const std::string scores = lineStartingWith(first, "  score:");
+        ASSERT_FALSE(scores.empty()) << first;
+        EXPECT_EQ(scores.find("max 0"), std::string::npos) << "the bot scored nothing: " << first;
+        const std::string again = launch(args + "b'", code);
+        ASSERT_EQ(code, 0);
+        EXPECT_EQ(lineStartingWith(again, "  score:"), scores);
+        EXPECT_EQ(lineStartingWith(again, "  moves:"), lineStartingWith(first, "  moves:"));
+        EXPECT_EQ(access((folder + "/scores.png").c_str(), R_OK), 0);
+    }
+}
+
+TEST(SimulationTest, simulateFlagsThatDoNotGoTogetherAreRefused) {
+    int code = -1;
+    launch("--simulate 2", code);
+    EXPECT_EQ(code, 2) << "no mode";
+    launch("--plot x.png --start game --mode 1", code);
+    EXPECT_EQ(code, 2) << "a plot without a simulation";
+    launch("--simulate 0 --mode 1", code);
+    EXPECT_EQ(code, 2) << "no games";
+}

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -176,6 +177,28 @@ struct Library {
         frames(seconds);
         java.call(kHelperController, "clickKeyUp", "(I)V", jint(key));
         frames(kFrameSec * 2);
+    }
+    // Glides the hand onto what `find` picks in the scene (it may move: the menu's ring turns),
+    // correcting after every stretch. True when the hand got there.
+    bool steerTo(const std::function<const DumpedNode*(const DumpedNode&)>& find) {
+        for (int stretch = 0; stretch < 16; ++stretch) {
+            std::unique_ptr<DumpedNode> root = scene();
+            auto hands = root ? root->byClass("FireTVMenuController") : std::vector<const DumpedNode*>{};
+            const DumpedNode* target = root ? find(*root) : nullptr;
+            if (hands.size() != 1 || !target) return false;
+            const float dx = target->x - hands.front()->x, dy = target->y - hands.front()->y;
+            if (std::fabs(dx) < 4.0f && std::fabs(dy) < 4.0f) return true;
+            const bool across = std::fabs(dx) >= std::fabs(dy);
+            const float distance = std::fabs(across ? dx : dy);
+            const int key = across ? (dx > 0 ? 2 : 1) : (dy > 0 ? 3 : 4);
+            holdRemoteKey(key, std::max(kFrameSec, std::min(distance / 100.0f, 1.5f)));
+        }
+        return false;
+    }
+    // Select pressed and released (host key 5), then a moment for the screen to react.
+    void select() {
+        holdRemoteKey(5, kFrameSec);
+        frames(0.1f);
     }
     void touch(const char* phase, float x, float y) {
         java.call(kRenderer, phase, "(IFF)V", jint(0), jfloat(x), jfloat(float(kSurfaceHeight) - y));
@@ -388,7 +411,7 @@ TEST_F(LibraryBoundaryTest, goingToTheBackgroundAndBackMakesTheSixReminderCallsI
 }
 
 // Last: it makes the library a TV box for the rest of the process.
-TEST_F(LibraryBoundaryTest, onATvBoxTheRemoteDrivesTheHandOverThePrivacyPanelAndNoRemindersAreHandled) {
+TEST_F(LibraryBoundaryTest, onATvBoxTheRemotePlaysFromThePrivacyPanelToTheVersusScreenAndNoRemindersAreHandled) {
     Java& java = library->java;
     java.call(kHelperController, "setAndroidTV", "()V");
     java.call(kRenderer, "nativeOnPause", "()V");
@@ -449,4 +472,66 @@ TEST_F(LibraryBoundaryTest, onATvBoxTheRemoteDrivesTheHandOverThePrivacyPanelAnd
     EXPECT_TRUE(root->byClass("PolicyPanel").empty());
     EXPECT_EQ(library->stored([](fw::UserDefault* s) { return UserEncrytionUtil::getIntegerForKey(s, "policyKey", ""); }), 1);
     EXPECT_EQ(javahost::drainCalls(), "");
+
+    // The line mode's list as stored by an earlier run: eight rivals above the local player, who
+    // reached level 12.
+    library->stored([](fw::UserDefault* s) {
+        fw::UserDefault::Transaction together(*s);
+        for (int place = 1; place <= 9; ++place) {
+            const bool local = place == 9;
+            s->setIntegerForKey(Players::keyFor(3, place, 1).c_str(), local ? 2 : place);
+            s->setIntegerForKey(Players::keyFor(3, place, 2).c_str(), local ? 12 : 20 - place);
+            s->setIntegerForKey(Players::keyFor(3, place, 3).c_str(), local ? 100 : 100000 - place * 1000);
+            s->setStringForKey(Players::keyFor(3, place, 4).c_str(), local ? "You" : "Rival " + std::to_string(place));
+            s->setStringForKey(Players::keyFor(3, place, 5).c_str(), local ? Players::kLocalPlayerMark : "r" + std::to_string(place));
+            s->setStringForKey(Players::keyFor(3, place, 6).c_str(), "T");
+        }
+        return 0;
+    });
+    java.call(kNativeUtils, "setRetrieveDataState", "(I)V", jint(1));
+    javahost::drainCalls();
+
+    // The hand catches the line button on the turning ring; select chooses the mode.
+    const auto frameShown = [](const char* frame) {
+        return [frame](const DumpedNode& root) -> const DumpedNode* {
+            for (const DumpedNode* n : root.byFrame(frame)) {
+                if (!n->shown()) continue;
+                // A button's picture sits at its corner; the button itself is placed by its centre.
+                return n->parent && n->parent->className == "MenuItemSprite" ? n->parent : n;
+            }
+            return nullptr;
+        };
+    };
+    ASSERT_TRUE(library->steerTo(frameShown("btn_line.png")));
+    library->select();
+    EXPECT_EQ(javahost::drainCalls(), "getScoresFormGooglePlay 3");
+    const DumpedNode* versus = nullptr;
+    for (int second = 0; second < 10 && !versus; ++second) {
+        library->frames(1.0f);
+        root = library->scene();
+        auto screens = root->byClass("StartGame");
+        versus = screens.empty() ? nullptr : screens.front();
+    }
+    ASSERT_NE(versus, nullptr) << "the waiting scene opens the versus screen";
+    library->frames(1.0f);
+    javahost::drainCalls();
+
+    // Select pressed and released over the leaderboard button reach the versus screen as a touch
+    // beginning and ending at the hand.
+    ASSERT_TRUE(library->steerTo(frameShown("PlayButton.png")));
+    EXPECT_EQ(javahost::drainCalls(), "");
+    library->select();
+    EXPECT_EQ(javahost::drainCalls(), "showLeaderboard 3");
+
+    // The local portrait opens the portrait panel; portrait 7, then OK, reports the score again
+    // with the tag of level 12 and portrait 7.
+    ASSERT_TRUE(library->steerTo(frameShown("head_you_2.png")));
+    library->select();
+    ASSERT_FALSE(library->scene()->byFrame("choose_head.png").empty()) << "the portrait panel opens";
+    ASSERT_TRUE(library->steerTo(frameShown("head_you_7_small.png")));
+    library->select();
+    ASSERT_TRUE(library->steerTo(frameShown("btn_ok.png")));
+    library->select();
+    EXPECT_EQ(javahost::drainCalls(), "submitScore 3 100 1207");
+    EXPECT_TRUE(library->scene()->byFrame("choose_head.png").empty()) << "OK closes the panel";
 }

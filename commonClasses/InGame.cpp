@@ -3305,6 +3305,8 @@ bool InGame::hintAttach(bool show) {
                 const int b = candidates.cells[i];
                 if (trial.trialState(b) != MyTile::STATE_IDLE) continue;
                 const int colourA = trial.colour(a), colourB = trial.colour(b);
+                // Tiles of one kind are not exchanged (the move rule refuses it): no hint of that.
+                if (colourA == colourB) continue;
                 if (!trial.mayGroup(a, colourB, b) && !trial.mayGroup(b, colourA, a)) continue;
                 swap->exchange(a, b);
                 const bool grouped = swap->allowClick(a) || swap->allowClick(b);

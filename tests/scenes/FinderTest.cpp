@@ -169,3 +169,16 @@ TEST_F(FinderTest, theDeadBoardCheckRecoloursClickAndShufflesTheOthers) {
         fw::Director::getInstance().end();
     }
 }
+
+TEST_F(FinderTest, ripplesNeverHintsAnExchangeOfTwoTilesOfOneKind) {
+    // Three fish standing in a row (a refill can leave that in ripples): exchanging two of them
+    // changes nothing and is refused by the move rule, so it is no hint.
+    std::vector<std::string> a;
+    play(Swap::MODE_RIPPLES, playtest::with(playtest::kDiagonals, {0, 1, 2}, 'F', a));
+    for (bool show : {false, true}) {
+        ASSERT_TRUE(game->hintAttach(show));
+        const InGame::HintMove move = game->lastMove;
+        EXPECT_NE(game->swap->getTile(move.a)->getColor(), game->swap->getTile(move.b)->getColor())
+            << move.a << " and " << move.b;
+    }
+}

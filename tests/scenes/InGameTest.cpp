@@ -855,4 +855,30 @@ TEST_F(InGameTest, clickRefillAfterTheLastMoveLeavesAGroupOnTheBoard) {
     EXPECT_GE(largest, 3) << "the board has a move again\n" << board();
 }
 
+TEST_F(InGameTest, aRemovalWhileTilesStillFallRetargetsThemAndTheBoardEndsWhole) {
+    // The top group goes first; while its new tiles fall the bottom group goes, taking them again.
+    std::vector<std::string> storage, storage2;
+    Picture picture = with(kDiagonals, {40, 48, 56}, 'F', storage);
+    picture = with(picture, {0, 8, 16}, 'L', storage2);
+    start(Swap::MODE_CLICK, picture);
+    tapCell(40);
+    step(0.1f);
+    ASSERT_EQ(game->swap->getTile(56)->getState(), MyTile::STATE_FALLING);
+    tapCell(0);
+    EXPECT_EQ(score->getTeliminated(), 6);
+    step(1.5f);
+    EXPECT_EQ(offCentre(), std::vector<int>{});
+    EXPECT_EQ(wrongPictures(), std::vector<int>{});
+    std::vector<fw::Sprite*> seen;
+    for (int cell = 0; cell < InGame::kCellCount; ++cell) {
+        MyTile* tile = game->swap->getTile(cell);
+        EXPECT_EQ(tile->getState(), MyTile::STATE_IDLE) << "cell " << cell;
+        fw::Sprite* sprite = game->tileSprites[cell];
+        EXPECT_EQ(sprite->getParent(), game->getBm()) << "cell " << cell;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), sprite), 0) << "cell " << cell << " shares a sprite";
+        EXPECT_EQ(sprite->getOpacity(), 255);
+        seen.push_back(sprite);
+    }
+}
+
 }  // namespace

@@ -3409,6 +3409,11 @@ bool InGame::hintLine(bool show) {
     bool column = false;
     {
         BoardTrial trial(swap.get());
+        // Every cell of a row (or column) turns the same line: a turn already tried from another
+        // cell of it found nothing then and finds nothing now (each trial is undone), so it is not
+        // tried again. The move found is the same; a board without one costs 16 lines x 8 turns
+        // instead of 63 cells x 2 x 8.
+        bool tried[2][8][9] = {};
         for (int attempt = 0; attempt < 63 && foundCell < 0 && candidates.count > 0; ++attempt) {
             const int p = candidates.takeRandom();
             if (show && trial.trialState(p) != MyTile::STATE_IDLE) continue;
@@ -3416,7 +3421,10 @@ bool InGame::hintLine(bool show) {
                 const bool vertical = pass == 1;
                 int cells[8];
                 for (int q = 0; q < 8; ++q) cells[q] = vertical ? p % 8 + 8 * q : p / 8 * 8 + q;
+                const int line = vertical ? p % 8 : p / 8;
                 for (int k = 1; k <= 8 && foundCell < 0; ++k) {
+                    if (tried[pass][line][k]) continue;
+                    tried[pass][line][k] = true;
                     if (!lineMayGroup(trial, cells, k, vertical)) continue;
                     // The line turned by k: a row k cells to the left, a column k rows down.
                     for (int q = 0; q < 8; ++q) {

@@ -121,8 +121,8 @@ try:
     screens = re.findall(r"^\s{2,}([a-z][a-z0-9-]*)\s{2,}", help_text.split("--help", 1)[-1], re.M) if help_text else []
     runs = []
     for name in screens:
-        if name == "game":
-            runs += [("game, mode %d" % m, ["--start", "game", "--mode", str(m)]) for m in range(5)]
+        if name in ("game", "versus"):
+            runs += [("%s, mode %d" % (name, m), ["--start", name, "--mode", str(m)]) for m in range(5)]
         else:
             runs.append((name, ["--start", name]))
     for label, args in runs:

@@ -5,12 +5,16 @@
 // scene dump. One library per process: it is launched once, and the TV box test comes last
 // because a TV box cannot be switched back.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -407,6 +411,28 @@ TEST_F(LibraryBoundaryTest, goingToTheBackgroundAndBackMakesTheSixReminderCallsI
     // The host's own pause and resume of the sound leave the reminders alone.
     java.call(kHelperController, "pauseGameSound", "()V");
     java.call(kHelperController, "resumeGameSound", "()V");
+    EXPECT_EQ(javahost::drainCalls(), "");
+}
+
+TEST_F(LibraryBoundaryTest, aSecondSurfaceAfterTheContextCameBackRelaunchesNothing) {
+    Java& java = library->java;
+    const std::string before = java.callString(kRenderer, "nativeDumpScene", "()Ljava/lang/String;");
+    // The library logs to the process's stderr: caught in a file for the length of the call.
+    const std::string logPath = freshFolder("library-log") + "/stderr.txt";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int file = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    dup2(file, 2);
+    java.call(kRenderer, "nativeInit", "(II)V", jint(kSurfaceWidth), jint(kSurfaceHeight));
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(file);
+    std::ifstream in(logPath);
+    const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("GL context recreated"), std::string::npos) << logged;
+    EXPECT_EQ(java.callString(kRenderer, "nativeDumpScene", "()Ljava/lang/String;"), before) << "no game code ran";
     EXPECT_EQ(javahost::drainCalls(), "");
 }
 

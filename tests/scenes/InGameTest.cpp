@@ -881,4 +881,33 @@ TEST_F(InGameTest, aRemovalWhileTilesStillFallRetargetsThemAndTheBoardEndsWhole)
     }
 }
 
+TEST_F(InGameTest, theRemoteStickDragsTheLineAtFiftyPointsASecond) {
+    struct Case {
+        int direction;  // remote codes: 5 left, 6 up, 7 right, 8 down
+        fw::Vec2 moved;
+        int lineDirection;
+    };
+    const Case cases[] = {{7, fw::Vec2(20.0f, 0.0f), 1}, {5, fw::Vec2(-20.0f, 0.0f), 1}, {6, fw::Vec2(0.0f, 20.0f), 8},
+                          {8, fw::Vec2(0.0f, -20.0f), 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction);
+        start(Swap::MODE_LINE, kDiagonals);
+        game->touchBegan(worldOf(27));
+        ASSERT_TRUE(game->lineDragging);
+        game->stickPoint = worldOf(27);
+        game->stickDirection = c.direction;
+        for (int i = 0; i < 4; ++i) game->updateStickMove(0.1f);
+        EXPECT_EQ(game->lineDirection, c.lineDirection);
+        fw::Vec2 moved = game->lineTouchPoint - game->touchStart;
+        EXPECT_NEAR(moved.x, c.moved.x, 0.01f);
+        EXPECT_NEAR(moved.y, c.moved.y, 0.01f);
+        game->stickDirection = -1;
+        game->updateStickMove(0.1f);
+        EXPECT_EQ(game->lineTouchPoint, game->touchStart + moved) << "a released stick moves nothing";
+        game->touchEnd(game->stickPoint);
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace

@@ -9,7 +9,9 @@ namespace {
 const char* const kDispatchKey = "FireTVController.dispatchKeys";
 }
 
-FireTVController* FireTVController::create() { return fw::createAutoreleased<FireTVController>(); }
+FireTVController* FireTVController::create() {
+    return fw::createAutoreleased<FireTVController>();
+}
 
 FireTVController::~FireTVController() = default;
 
@@ -21,9 +23,15 @@ bool FireTVController::init() {
     return true;
 }
 
-FireTVControllerDelegate* FireTVController::getControllerDelegate() { return delegate; }
-void FireTVController::setControllerDelegate(FireTVControllerDelegate* newDelegate) { delegate = newDelegate; }
-FireTVMenuController* FireTVController::getMenuController() { return menuController; }
+FireTVControllerDelegate* FireTVController::getControllerDelegate() {
+    return delegate;
+}
+void FireTVController::setControllerDelegate(FireTVControllerDelegate* newDelegate) {
+    delegate = newDelegate;
+}
+FireTVMenuController* FireTVController::getMenuController() {
+    return menuController;
+}
 
 void FireTVController::setMenuController(FireTVMenuController* controller) {
     if (controller == menuController) return;
@@ -35,10 +43,13 @@ void FireTVController::setMenuController(FireTVMenuController* controller) {
     }
 }
 
-void FireTVController::addKeypadEvent(int code) { pendingKeys.push_back(code); }
+void FireTVController::addKeypadEvent(int code) {
+    pendingKeys.push_back(code);
+}
 
 fw::Vec2 FireTVController::getTouchWorldPosition() {
-    return menuController ? convertToWorldSpace(menuController->getPosition()) : convertToWorldSpace(fw::Vec2());
+    return menuController ? convertToWorldSpace(menuController->getPosition())
+                          : convertToWorldSpace(fw::Vec2());
 }
 
 void FireTVController::onEnterTransitionDidFinish() {
@@ -64,16 +75,31 @@ void FireTVController::dispatchKeys(float) {
 void FireTVController::executeMenuController(int code) {
     if (!menuController || !menuController->isVisible()) return;
     switch (code) {
-        case RemoteKeyCode::kSelectPressed: menuController->cursorFireClick(); break;
-        case RemoteKeyCode::kSelectReleased: menuController->cursorFireRelease(); break;
-        case RemoteKeyCode::kLeftPressed: menuController->cursorMove(CursorMoveLeft); break;
-        case RemoteKeyCode::kUpPressed: menuController->cursorMove(CursorMoveUp); break;
-        case RemoteKeyCode::kRightPressed: menuController->cursorMove(CursorMoveRight); break;
-        case RemoteKeyCode::kDownPressed: menuController->cursorMove(CursorMoveDown); break;
+        case RemoteKeyCode::kSelectPressed:
+            menuController->cursorFireClick();
+            break;
+        case RemoteKeyCode::kSelectReleased:
+            menuController->cursorFireRelease();
+            break;
+        case RemoteKeyCode::kLeftPressed:
+            menuController->cursorMove(CursorMoveLeft);
+            break;
+        case RemoteKeyCode::kUpPressed:
+            menuController->cursorMove(CursorMoveUp);
+            break;
+        case RemoteKeyCode::kRightPressed:
+            menuController->cursorMove(CursorMoveRight);
+            break;
+        case RemoteKeyCode::kDownPressed:
+            menuController->cursorMove(CursorMoveDown);
+            break;
         case RemoteKeyCode::kLeftReleased:
         case RemoteKeyCode::kUpReleased:
         case RemoteKeyCode::kRightReleased:
-        case RemoteKeyCode::kDownReleased: menuController->cursorStop(); break;
-        default: break;
+        case RemoteKeyCode::kDownReleased:
+            menuController->cursorStop();
+            break;
+        default:
+            break;
     }
 }

@@ -44,14 +44,30 @@ bool FireTVMenuController::init() {
     return true;
 }
 
-CursorMoveDirection FireTVMenuController::getMoveDirection() { return moveDirection; }
-void FireTVMenuController::setMoveDirection(CursorMoveDirection direction) { moveDirection = direction; }
-bool FireTVMenuController::getIsOnItem() { return isOnItem; }
-void FireTVMenuController::setIsOnItem(bool on) { isOnItem = on; }
-bool FireTVMenuController::getIsEnable() { return isEnable; }
-void FireTVMenuController::setIsEnable(bool enable) { isEnable = enable; }
-FireTVController* FireTVMenuController::getParentController() { return parentController; }
-void FireTVMenuController::setParentController(FireTVController* controller) { parentController = controller; }
+CursorMoveDirection FireTVMenuController::getMoveDirection() {
+    return moveDirection;
+}
+void FireTVMenuController::setMoveDirection(CursorMoveDirection direction) {
+    moveDirection = direction;
+}
+bool FireTVMenuController::getIsOnItem() {
+    return isOnItem;
+}
+void FireTVMenuController::setIsOnItem(bool on) {
+    isOnItem = on;
+}
+bool FireTVMenuController::getIsEnable() {
+    return isEnable;
+}
+void FireTVMenuController::setIsEnable(bool enable) {
+    isEnable = enable;
+}
+FireTVController* FireTVMenuController::getParentController() {
+    return parentController;
+}
+void FireTVMenuController::setParentController(FireTVController* controller) {
+    parentController = controller;
+}
 
 bool FireTVMenuController::isNavigable(const fw::MenuItem* item) const {
     return std::any_of(navigableItems.begin(), navigableItems.end(),
@@ -103,7 +119,9 @@ void FireTVMenuController::cursorMove(CursorMoveDirection direction) {
     if (isEnable && isVisible()) moveDirection = direction;
 }
 
-void FireTVMenuController::cursorStop() { moveDirection = CursorMoveNone; }
+void FireTVMenuController::cursorStop() {
+    moveDirection = CursorMoveNone;
+}
 
 bool FireTVMenuController::isPressable(fw::MenuItem* item) {
     if (!item || !item->isVisible() || !item->isEnabled()) return false;
@@ -176,11 +194,20 @@ void FireTVMenuController::updateMove(float dt) {
     const float step = kSpeed * dt;
     fw::Vec2 delta;
     switch (moveDirection) {
-        case CursorMoveLeft: delta = fw::Vec2(-step, 0.0f); break;
-        case CursorMoveRight: delta = fw::Vec2(step, 0.0f); break;
-        case CursorMoveUp: delta = fw::Vec2(0.0f, step); break;
-        case CursorMoveDown: delta = fw::Vec2(0.0f, -step); break;
-        case CursorMoveNone: break;
+        case CursorMoveLeft:
+            delta = fw::Vec2(-step, 0.0f);
+            break;
+        case CursorMoveRight:
+            delta = fw::Vec2(step, 0.0f);
+            break;
+        case CursorMoveUp:
+            delta = fw::Vec2(0.0f, step);
+            break;
+        case CursorMoveDown:
+            delta = fw::Vec2(0.0f, -step);
+            break;
+        case CursorMoveNone:
+            break;
     }
     if (moveDirection != CursorMoveNone && step != 0.0f) {
         fw::Vec2 p = getPosition() + delta;

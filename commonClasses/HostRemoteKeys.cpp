@@ -22,7 +22,8 @@ void installRemoteKeyTranslation() {
     fw::KeypadDispatcher::getInstance()->setRemoteKeyHandler([](int key, bool pressed) {
         int code = keypadCodeForRemoteKey(key, pressed);
         if (code == 0) {
-            fw::log("remote: key %d %s is not a remote key (1-15); ignored", key, pressed ? "pressed" : "released");
+            fw::log("remote: key %d %s is not a remote key (1-15); ignored", key,
+                    pressed ? "pressed" : "released");
             return;
         }
         if (pressed) {

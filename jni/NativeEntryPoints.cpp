@@ -35,7 +35,9 @@ void setLocalIDAndAddLoadingBar() {
     StartGame::runningOne->addLoadingBar();
 }
 
-jstring text(JNIEnv* env, const std::string& value) { return InvokingJava::CStringToJString(env, value.c_str()); }
+jstring text(JNIEnv* env, const std::string& value) {
+    return InvokingJava::CStringToJString(env, value.c_str());
+}
 
 // A clicked advert pays once; the versus and game screens, if up, thank the player.
 void bannerClicked() {
@@ -56,7 +58,9 @@ bool interstitialArrived(bool logIt) {
 }
 
 // The full-screen advert closed: the interstitial screen, if up, goes on to the game.
-void interstitialClosed() { MultiAdsController::changeUIAfterRemoveInterstitial(); }
+void interstitialClosed() {
+    MultiAdsController::changeUIAfterRemoveInterstitial();
+}
 
 void remoteKey(jint key, bool pressed) {
     fw::KeypadDispatcher::getInstance()->dispatchRemoteKey(static_cast<int>(key), pressed);
@@ -69,44 +73,50 @@ extern "C" {
 // ---- leaderboards and sign-in ----
 
 JNIEXPORT void JNICALL Java_com_ripples_util_swarm_SwarmHelper_updateLocalPlayerScorces(JNIEnv* env, jclass,
-                                                                                         jstring scores) {
+                                                                                        jstring scores) {
     updateLocalPlayerScorces(env, scores);
 }
-JNIEXPORT void JNICALL Java_com_fernwick_Helper_gamecenter_NativeUtils_updateLocalPlayerScorces(JNIEnv* env,
-                                                                                                jclass,
-                                                                                                jstring scores) {
+JNIEXPORT void JNICALL Java_com_fernwick_Helper_gamecenter_NativeUtils_updateLocalPlayerScorces(
+    JNIEnv* env, jclass, jstring scores) {
     updateLocalPlayerScorces(env, scores);
 }
 JNIEXPORT void JNICALL Java_com_ripples_util_swarm_SwarmHelper_setLocalIDAndAddLoadingBar(JNIEnv*, jclass) {
     setLocalIDAndAddLoadingBar();
 }
-JNIEXPORT void JNICALL Java_com_fernwick_Helper_gamecenter_NativeUtils_setLocalIDAndAddLoadingBar(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_fernwick_Helper_gamecenter_NativeUtils_setLocalIDAndAddLoadingBar(JNIEnv*,
+                                                                                                  jclass) {
     setLocalIDAndAddLoadingBar();
 }
 JNIEXPORT jstring JNICALL Java_com_ripples_util_swarm_SwarmHelper_getWelcomeString(JNIEnv* env, jclass) {
     return text(env, QRNLocalizedString::getStringByKey("SWARM_WELCOME_STRING"));
 }
-JNIEXPORT jstring JNICALL Java_com_ripples_util_swarm_RipplesScore_getPlayerDataSplitString(JNIEnv* env, jclass) {
+JNIEXPORT jstring JNICALL Java_com_ripples_util_swarm_RipplesScore_getPlayerDataSplitString(JNIEnv* env,
+                                                                                            jclass) {
     return text(env, kPlayerDataSplitString);
 }
-JNIEXPORT jstring JNICALL Java_com_fernwick_Helper_gamecenter_RipplesScoreGoogle_getPlayerDataSplitString(JNIEnv* env,
-                                                                                                         jclass) {
+JNIEXPORT jstring JNICALL
+Java_com_fernwick_Helper_gamecenter_RipplesScoreGoogle_getPlayerDataSplitString(JNIEnv* env, jclass) {
     return text(env, kPlayerDataSplitString);
 }
-JNIEXPORT jstring JNICALL Java_com_ripples_util_swarm_RipplesScore_getPlayerInfoSplitString(JNIEnv* env, jclass) {
+JNIEXPORT jstring JNICALL Java_com_ripples_util_swarm_RipplesScore_getPlayerInfoSplitString(JNIEnv* env,
+                                                                                            jclass) {
     return text(env, kPlayerInfoSplitString);
 }
-JNIEXPORT jstring JNICALL Java_com_fernwick_Helper_gamecenter_RipplesScoreGoogle_getPlayerInfoSplitString(JNIEnv* env,
-                                                                                                         jclass) {
+JNIEXPORT jstring JNICALL
+Java_com_fernwick_Helper_gamecenter_RipplesScoreGoogle_getPlayerInfoSplitString(JNIEnv* env, jclass) {
     return text(env, kPlayerInfoSplitString);
 }
 
 // ---- adverts ----
 
-JNIEXPORT void JNICALL Java_com_ripples_util_admob_Banner_clickVSAdBannerDo(JNIEnv*, jclass) { bannerClicked(); }
+JNIEXPORT void JNICALL Java_com_ripples_util_admob_Banner_clickVSAdBannerDo(JNIEnv*, jclass) {
+    bannerClicked();
+}
 // The interstitial closed: the interstitial screen, when it is up, goes on to the game (likewise for
 // closeFullScene and changeUIAfterRemoveInterstitialNative below).
-JNIEXPORT void JNICALL Java_com_ripples_util_admob_Interstitial_goIngame(JNIEnv*, jclass) { interstitialClosed(); }
+JNIEXPORT void JNICALL Java_com_ripples_util_admob_Interstitial_goIngame(JNIEnv*, jclass) {
+    interstitialClosed();
+}
 JNIEXPORT void JNICALL Java_com_ripples_util_admob_Interstitial_clickInterstitialDo(JNIEnv*, jclass) {
     clickAdDo();
     if (InterstitialScreen::runningOne) InterstitialScreen::runningOne->showAdmobThanks();
@@ -125,22 +135,27 @@ JNIEXPORT void JNICALL Java_com_ripples_util_admob_BannerPopup_clickAdPopupDo(JN
     clickAdDo();
     if (InGame::runningOne) InGame::runningOne->closeAD();
 }
-JNIEXPORT void JNICALL Java_com_fernwick_Helper_ADs_MultiAds_clickAD(JNIEnv*, jclass) { ADHelper::clickedAD(); }
+JNIEXPORT void JNICALL Java_com_fernwick_Helper_ADs_MultiAds_clickAD(JNIEnv*, jclass) {
+    ADHelper::clickedAD();
+}
 JNIEXPORT void JNICALL Java_com_fernwick_Helper_ADs_MultiAds_showFullScreenSuccess(JNIEnv*, jclass) {
     interstitialArrived(false);
 }
-JNIEXPORT void JNICALL Java_com_fernwick_Helper_ADs_MultiAds_closeFullScene(JNIEnv*, jclass) { interstitialClosed(); }
+JNIEXPORT void JNICALL Java_com_fernwick_Helper_ADs_MultiAds_closeFullScene(JNIEnv*, jclass) {
+    interstitialClosed();
+}
 JNIEXPORT void JNICALL Java_com_wobbet_multiAds_CallBackFromJava_callbackClickAd(JNIEnv*, jclass) {
     MultiAdsController::callbackClickAd();
 }
 JNIEXPORT void JNICALL Java_com_wobbet_multiAds_CallBackFromJava_loadAdFailed(JNIEnv*, jclass, jint type) {
     MultiAdsController::loadAdFailed(static_cast<int>(type));
 }
-JNIEXPORT void JNICALL Java_com_wobbet_multiAds_CallBackFromJava_changeUIAfterRemoveInterstitialNative(JNIEnv*,
-                                                                                                       jclass) {
+JNIEXPORT void JNICALL
+Java_com_wobbet_multiAds_CallBackFromJava_changeUIAfterRemoveInterstitialNative(JNIEnv*, jclass) {
     interstitialClosed();
 }
-JNIEXPORT void JNICALL Java_com_wobbet_multiAds_CallBackFromJava_changeUIAfterClickedAdBanner(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_wobbet_multiAds_CallBackFromJava_changeUIAfterClickedAdBanner(JNIEnv*,
+                                                                                              jclass) {
     MultiAdsController::changeUIAfterClickedAdBanner();
 }
 
@@ -149,7 +164,9 @@ JNIEXPORT void JNICALL Java_com_wobbet_multiAds_CallBackFromJava_changeUIAfterCl
 JNIEXPORT jboolean JNICALL Java_com_fernwick_ripples_Ripples_canShowGMG(JNIEnv*, jclass) {
     return canShowGMG() ? JNI_TRUE : JNI_FALSE;
 }
-JNIEXPORT void JNICALL Java_com_fernwick_ripples_Ripples_addRunTimes(JNIEnv*, jclass) { addRunTimes(); }
+JNIEXPORT void JNICALL Java_com_fernwick_ripples_Ripples_addRunTimes(JNIEnv*, jclass) {
+    addRunTimes();
+}
 JNIEXPORT void JNICALL Java_com_fernwick_Helper_HelperController_pauseGameSound(JNIEnv*, jclass) {
     Helper::pauseGameSound();
     Helper::pauseGame();

@@ -31,7 +31,9 @@ constexpr double kLongestFrameSec = 0.25;
 std::chrono::steady_clock::time_point g_lastFrame;
 bool g_framed = false;
 
-std::string stringArgument(JNIEnv* env, jstring text) { return InvokingJava::JStringToCppString(env, text); }
+std::string stringArgument(JNIEnv* env, jstring text) {
+    return InvokingJava::JStringToCppString(env, text);
+}
 
 void stepFrame(float seconds) {
     if (!g_app) {
@@ -61,7 +63,7 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
 // Where the app's data files are read from and where the settings store is kept; before the first
 // surface. Either may be empty to keep the default.
 JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeSetPaths(JNIEnv* env, jclass, jstring assets,
-                                                                          jstring writable) {
+                                                                        jstring writable) {
     std::string assetDir = stringArgument(env, assets);
     std::string dataDir = stringArgument(env, writable);
     if (!assetDir.empty()) fw::FileUtils::getInstance()->addSearchPath(assetDir);
@@ -71,7 +73,8 @@ JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeSetPaths(JNIEnv* 
     }
 }
 
-JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeInit(JNIEnv*, jclass, jint width,
+                                                                    jint height) {
     fw::GLView* view = fw::GLView::getInstance();
     if (!g_app) {
         if (width <= 0 || height <= 0) {
@@ -115,20 +118,20 @@ JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeRenderStep(JNIEnv
 }
 
 // Touches in view pixels, origin top-left; delivered at the start of the next frame.
-JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
-                                                                             jfloat y) {
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
+                                                                            jfloat x, jfloat y) {
     pushTouch(fw::InputEvent::Kind::TouchBegan, id, x, y);
 }
 JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id, jfloat x,
-                                                                            jfloat y) {
+                                                                           jfloat y) {
     pushTouch(fw::InputEvent::Kind::TouchMoved, id, x, y);
 }
 JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
-                                                                           jfloat y) {
+                                                                          jfloat y) {
     pushTouch(fw::InputEvent::Kind::TouchEnded, id, x, y);
 }
-JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id, jfloat x,
-                                                                              jfloat y) {
+JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id,
+                                                                             jfloat x, jfloat y) {
     pushTouch(fw::InputEvent::Kind::TouchCancelled, id, x, y);
 }
 

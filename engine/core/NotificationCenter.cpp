@@ -17,7 +17,8 @@ int NotificationCenter::addObserver(const std::string& name, Observer observer) 
 }
 
 void NotificationCenter::removeObserver(int handle) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [handle](const Entry& e) { return e.handle == handle; }),
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [handle](const Entry& e) { return e.handle == handle; }),
                    entries_.end());
 }
 
@@ -28,7 +29,8 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
         if (e.name == name) handles.push_back(e.handle);
     }
     for (int handle : handles) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [handle](const Entry& e) { return e.handle == handle; });
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [handle](const Entry& e) { return e.handle == handle; });
         if (it == entries_.end()) continue;
         Observer observer = it->observer;  // a copy: the entry may go while it runs
         observer(object);
@@ -36,7 +38,8 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
 }
 
 size_t NotificationCenter::getObserverCount(const std::string& name) const {
-    return size_t(std::count_if(entries_.begin(), entries_.end(), [&name](const Entry& e) { return e.name == name; }));
+    return size_t(
+        std::count_if(entries_.begin(), entries_.end(), [&name](const Entry& e) { return e.name == name; }));
 }
 
 }  // namespace fw

@@ -23,9 +23,9 @@ TEST(HostRemoteKeysTest, everyRemoteKeyArrivesAsItsKeypadCodeWhenPressedAndRelea
     struct Case {
         int key, pressed, released;
     };
-    const Case cases[] = {{1, 5, 9},     {2, 7, 11},    {3, 6, 10},    {4, 8, 12},    {5, 3, 4},
-                          {6, 13, 14},   {7, 15, 16},   {8, 23, 29},   {9, 24, 29},   {10, 25, 30},
-                          {11, 26, 30},  {12, 17, 21},  {13, 18, 21},  {14, 19, 22},  {15, 20, 22}};
+    const Case cases[] = {{1, 5, 9},    {2, 7, 11},   {3, 6, 10},   {4, 8, 12},   {5, 3, 4},
+                          {6, 13, 14},  {7, 15, 16},  {8, 23, 29},  {9, 24, 29},  {10, 25, 30},
+                          {11, 26, 30}, {12, 17, 21}, {13, 18, 21}, {14, 19, 22}, {15, 20, 22}};
     installRemoteKeyTranslation();
     installRemoteKeyTranslation();  // twice: still one code per key
     RecordingKeys keys;

@@ -6,16 +6,16 @@
 // because a TV box cannot be switched back.
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -72,7 +72,8 @@ public:
     template <class... Args>
     std::string callString(const char* cls, const char* name, const char* signature, Args... args) {
         Target t = find(cls, name, signature);
-        auto text = t.method ? static_cast<jstring>(env_->CallStaticObjectMethod(t.cls, t.method, args...)) : nullptr;
+        auto text =
+            t.method ? static_cast<jstring>(env_->CallStaticObjectMethod(t.cls, t.method, args...)) : nullptr;
         finish(t, name);
         return text ? utf8(text) : std::string("<null>");
     }
@@ -88,7 +89,8 @@ public:
         // UTF-16 → UTF-8 by hand: the test's copy of the text helpers must not decide what it checks.
         for (size_t i = 0; i < wide.size(); ++i) {
             uint32_t c = wide[i];
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size()) c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size())
+                c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
             if (c < 0x80) {
                 out += char(c);
             } else if (c < 0x800) {
@@ -162,7 +164,8 @@ struct Library {
     }
     std::unique_ptr<DumpedNode> scene() {
         std::string error;
-        auto root = SceneJsonReader::parse(java.callString(kRenderer, "nativeDumpScene", "()Ljava/lang/String;"), error);
+        auto root = SceneJsonReader::parse(
+            java.callString(kRenderer, "nativeDumpScene", "()Ljava/lang/String;"), error);
         EXPECT_NE(root, nullptr) << error;
         return root;
     }
@@ -257,7 +260,8 @@ std::string record(const std::string& alias, long long scores, const std::string
 std::vector<std::string> storedAliases(Library& library, int mode) {
     return library.stored([mode](fw::UserDefault* store) {
         std::vector<std::string> out;
-        for (int place = 1; place <= 9; ++place) out.push_back(store->getStringForKey(Players::keyFor(mode, place, 4), ""));
+        for (int place = 1; place <= 9; ++place)
+            out.push_back(store->getStringForKey(Players::keyFor(mode, place, 4), ""));
         return out;
     });
 }
@@ -320,16 +324,23 @@ TEST_F(LibraryBoundaryTest, everyEntryPointIsExportedUnderItsJavaNameAndTheGameS
 
 TEST_F(LibraryBoundaryTest, separatorsWelcomeTextAndSwitchesComeFromTheGame) {
     Java& java = library->java;
-    for (const char* cls : {"com/ripples/util/swarm/RipplesScore", "com/fernwick/Helper/gamecenter/RipplesScoreGoogle"}) {
-        EXPECT_EQ(java.callString(cls, "getPlayerDataSplitString", "()Ljava/lang/String;"), kPlayerDataSplitString);
-        EXPECT_EQ(java.callString(cls, "getPlayerInfoSplitString", "()Ljava/lang/String;"), kPlayerInfoSplitString);
+    for (const char* cls :
+         {"com/ripples/util/swarm/RipplesScore", "com/fernwick/Helper/gamecenter/RipplesScoreGoogle"}) {
+        EXPECT_EQ(java.callString(cls, "getPlayerDataSplitString", "()Ljava/lang/String;"),
+                  kPlayerDataSplitString);
+        EXPECT_EQ(java.callString(cls, "getPlayerInfoSplitString", "()Ljava/lang/String;"),
+                  kPlayerInfoSplitString);
     }
     const std::string welcome = localised("SWARM_WELCOME_STRING");
     ASSERT_FALSE(welcome.empty());
-    EXPECT_EQ(java.callString("com/ripples/util/swarm/SwarmHelper", "getWelcomeString", "()Ljava/lang/String;"), welcome);
+    EXPECT_EQ(
+        java.callString("com/ripples/util/swarm/SwarmHelper", "getWelcomeString", "()Ljava/lang/String;"),
+        welcome);
     EXPECT_FALSE(java.callBool(kHelperController, "getEnableAATKit", "()Z"));
     // More games are offered once the app has run more than five times.
-    const auto runs = [this] { return library->stored([](fw::UserDefault* s) { return s->getIntegerForKey("runAppTimes", 0); }); };
+    const auto runs = [this] {
+        return library->stored([](fw::UserDefault* s) { return s->getIntegerForKey("runAppTimes", 0); });
+    };
     const int64_t before = runs();
     while (runs() < 5) java.call("com/fernwick/ripples/Ripples", "addRunTimes", "()V");
     EXPECT_GE(runs(), before);
@@ -363,16 +374,23 @@ TEST_F(LibraryBoundaryTest, hostScoresMergeForTheCurrentModeOnlyAndNamesKeepThei
     java.call(kNativeUtils, "setRetrieveDataState", "(I)V", jint(4));
     java.call("com/ripples/util/swarm/SwarmHelper", "updateLocalPlayerScorces", "(Ljava/lang/String;)V",
               java.string(record(jose, 2, "g:jose") + record(fish, 1, "g:zoe") + "0"));
-    EXPECT_EQ(methodsCalled(javahost::drainCalls()), (std::vector<std::string>{"setRetrieveDataState", "setRetrieveDataState"}));
+    EXPECT_EQ(methodsCalled(javahost::drainCalls()),
+              (std::vector<std::string>{"setRetrieveDataState", "setRetrieveDataState"}));
     const std::vector<std::string> merged = storedAliases(*library, 0);
-    EXPECT_NE(std::find(merged.begin(), merged.end(), jose), merged.end()) << ::testing::PrintToString(merged);
-    EXPECT_NE(std::find(merged.begin(), merged.end(), fish), merged.end()) << ::testing::PrintToString(merged);
+    EXPECT_NE(std::find(merged.begin(), merged.end(), jose), merged.end())
+        << ::testing::PrintToString(merged);
+    EXPECT_NE(std::find(merged.begin(), merged.end(), fish), merged.end())
+        << ::testing::PrintToString(merged);
 }
 
 TEST_F(LibraryBoundaryTest, aClickedAdvertPaysAThousandCoinsOnceAndHidesAdvertsForGood) {
     Java& java = library->java;
-    const auto coins = [this] { return library->stored([](fw::UserDefault* s) { return s->getIntegerForKey(Score::COINS_KEY, -1); }); };
-    const auto hidden = [this] { return library->stored([](fw::UserDefault* s) { return s->getBoolForKey("AdmobHidden", false); }); };
+    const auto coins = [this] {
+        return library->stored([](fw::UserDefault* s) { return s->getIntegerForKey(Score::COINS_KEY, -1); });
+    };
+    const auto hidden = [this] {
+        return library->stored([](fw::UserDefault* s) { return s->getBoolForKey("AdmobHidden", false); });
+    };
     ASSERT_FALSE(hidden());
     // A player who never had a balance stored starts with the new player's coins.
     const int64_t before = coins() == -1 ? int64_t(Score::NEW_PLAYER_COINS) : coins();
@@ -401,7 +419,8 @@ TEST_F(LibraryBoundaryTest, goingToTheBackgroundAndBackMakesTheSixReminderCallsI
     EXPECT_EQ(javahost::drainCalls(), "");
     java.call(kRenderer, "nativeOnResume", "()V");
     const std::string cancelled = javahost::drainCalls();
-    EXPECT_EQ(methodsCalled(scheduled), (std::vector<std::string>{"notifycation", "setNotifyMessages", "setNotifyTime"}));
+    EXPECT_EQ(methodsCalled(scheduled),
+              (std::vector<std::string>{"notifycation", "setNotifyMessages", "setNotifyTime"}));
     EXPECT_EQ(methodsCalled(cancelled),
               (std::vector<std::string>{"cancelNotification", "setNotifyMessages", "setNotifyTime"}));
     const std::string days = localised("Inactive1Days") + "|" + localised("Inactive3Days") + "|" +
@@ -432,12 +451,14 @@ TEST_F(LibraryBoundaryTest, aSecondSurfaceAfterTheContextCameBackRelaunchesNothi
     std::ifstream in(logPath);
     const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(logged.find("GL context recreated"), std::string::npos) << logged;
-    EXPECT_EQ(java.callString(kRenderer, "nativeDumpScene", "()Ljava/lang/String;"), before) << "no game code ran";
+    EXPECT_EQ(java.callString(kRenderer, "nativeDumpScene", "()Ljava/lang/String;"), before)
+        << "no game code ran";
     EXPECT_EQ(javahost::drainCalls(), "");
 }
 
 // Last: it makes the library a TV box for the rest of the process.
-TEST_F(LibraryBoundaryTest, onATvBoxTheRemotePlaysFromThePrivacyPanelToTheVersusScreenAndNoRemindersAreHandled) {
+TEST_F(LibraryBoundaryTest,
+       onATvBoxTheRemotePlaysFromThePrivacyPanelToTheVersusScreenAndNoRemindersAreHandled) {
     Java& java = library->java;
     java.call(kHelperController, "setAndroidTV", "()V");
     java.call(kRenderer, "nativeOnPause", "()V");
@@ -496,7 +517,9 @@ TEST_F(LibraryBoundaryTest, onATvBoxTheRemotePlaysFromThePrivacyPanelToTheVersus
     library->frames(0.2f);
     root = library->scene();
     EXPECT_TRUE(root->byClass("PolicyPanel").empty());
-    EXPECT_EQ(library->stored([](fw::UserDefault* s) { return UserEncrytionUtil::getIntegerForKey(s, "policyKey", ""); }), 1);
+    EXPECT_EQ(library->stored(
+                  [](fw::UserDefault* s) { return UserEncrytionUtil::getIntegerForKey(s, "policyKey", ""); }),
+              1);
     EXPECT_EQ(javahost::drainCalls(), "");
 
     // The line mode's list as stored by an earlier run: eight rivals above the local player, who
@@ -508,8 +531,10 @@ TEST_F(LibraryBoundaryTest, onATvBoxTheRemotePlaysFromThePrivacyPanelToTheVersus
             s->setIntegerForKey(Players::keyFor(3, place, 1).c_str(), local ? 2 : place);
             s->setIntegerForKey(Players::keyFor(3, place, 2).c_str(), local ? 12 : 20 - place);
             s->setIntegerForKey(Players::keyFor(3, place, 3).c_str(), local ? 100 : 100000 - place * 1000);
-            s->setStringForKey(Players::keyFor(3, place, 4).c_str(), local ? "You" : "Rival " + std::to_string(place));
-            s->setStringForKey(Players::keyFor(3, place, 5).c_str(), local ? Players::kLocalPlayerMark : "r" + std::to_string(place));
+            s->setStringForKey(Players::keyFor(3, place, 4).c_str(),
+                               local ? "You" : "Rival " + std::to_string(place));
+            s->setStringForKey(Players::keyFor(3, place, 5).c_str(),
+                               local ? Players::kLocalPlayerMark : "r" + std::to_string(place));
             s->setStringForKey(Players::keyFor(3, place, 6).c_str(), "T");
         }
         return 0;

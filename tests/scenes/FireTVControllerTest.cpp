@@ -23,7 +23,8 @@ public:
     static RecordingScreen* create() { return fw::createAutoreleased<RecordingScreen>(); }
     void executeKeyPadEvent(int code) override {
         codes.push_back(code);
-        directionsSeen.push_back(controller ? controller->getMenuController()->getMoveDirection() : CursorMoveNone);
+        directionsSeen.push_back(controller ? controller->getMenuController()->getMoveDirection()
+                                            : CursorMoveNone);
     }
     bool getIsOnTouchableSprite() override { return touchable; }
 
@@ -116,8 +117,8 @@ TEST_F(FireTVControllerTest, theHandStaysInsideTheVisibleAreaWithItsMargins) {
     ASSERT_GT(hand.width, 0.0f);
     send(RemoteKeyCode::kRightPressed);
     step(10.0f);
-    EXPECT_NEAR(controller->getTouchWorldPosition().x, visible.origin.x + visible.size.width - 0.2f * hand.width,
-                0.01f);
+    EXPECT_NEAR(controller->getTouchWorldPosition().x,
+                visible.origin.x + visible.size.width - 0.2f * hand.width, 0.01f);
     send(RemoteKeyCode::kRightReleased);
     send(RemoteKeyCode::kDownPressed);
     step(10.0f);
@@ -152,7 +153,8 @@ TEST_F(FireTVControllerTest, theScreenSeesEachCodeOnTheNextFrameBeforeTheCursor)
     EXPECT_TRUE(screen->codes.empty());
     EXPECT_EQ(controller->getPendingKeyCount(), 3u);
     step(kFrameSec);
-    EXPECT_EQ(screen->codes, (std::vector<int>{RemoteKeyCode::kRightPressed, 17, RemoteKeyCode::kRightReleased}));
+    EXPECT_EQ(screen->codes,
+              (std::vector<int>{RemoteKeyCode::kRightPressed, 17, RemoteKeyCode::kRightReleased}));
     // When the screen had the press, the cursor had not started yet; by the release it had.
     EXPECT_EQ(screen->directionsSeen,
               (std::vector<CursorMoveDirection>{CursorMoveNone, CursorMoveRight, CursorMoveRight}));
@@ -165,7 +167,8 @@ TEST_F(FireTVControllerTest, otherButtonsReachOnlyTheScreen) {
         controller->addKeypadEvent(code);
     }
     step(1.0f);
-    EXPECT_EQ(screen->codes.size(), size_t(RemoteKeyCode::kLastOtherButton - RemoteKeyCode::kFirstOtherButton + 1));
+    EXPECT_EQ(screen->codes.size(),
+              size_t(RemoteKeyCode::kLastOtherButton - RemoteKeyCode::kFirstOtherButton + 1));
     EXPECT_EQ(offset().x, 0.0f);
     EXPECT_EQ(offset().y, 0.0f);
     EXPECT_EQ(cursor->getMoveDirection(), CursorMoveNone);

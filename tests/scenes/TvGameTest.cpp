@@ -1,10 +1,9 @@
 // The game scene on a TV box: the remote's controller on the scene, the hand over the board and the
 // tools, select as a touch at the hand, the pause bar and the game-over buttons on the cursor.
-#include "PlayTestSupport.h"
-
 #include "FireTVController.h"
 #include "FireTVMenuController.h"
 #include "Helper.h"
+#include "PlayTestSupport.h"
 #include "RemoteKeyCodes.h"
 
 namespace {
@@ -88,7 +87,8 @@ TEST_F(TvGameTest, theGameOverButtonsJoinTheCursorAndLeaveItWhenOneIsUsed) {
     GameOver* panel = gameOver();
     ASSERT_NE(panel, nullptr);
     std::vector<fw::MenuItem*> buttons;
-    for (fw::Node* child : panel->getMenu()->getChildren()) buttons.push_back(dynamic_cast<fw::MenuItem*>(child));
+    for (fw::Node* child : panel->getMenu()->getChildren())
+        buttons.push_back(dynamic_cast<fw::MenuItem*>(child));
     ASSERT_EQ(buttons.size(), 3u);
     for (fw::MenuItem* button : buttons) EXPECT_TRUE(cursor()->isNavigable(button));
     EXPECT_TRUE(cursor()->getIsEnable()) << "time-up gives the hand back, whatever the line stick did";
@@ -109,15 +109,19 @@ TEST_F(TvGameTest, thePauseBarAndItsDialogsRegisterAndLeaveTheCursor) {
     step(kFrameSec);
     ASSERT_NE(game->pauseMenu, nullptr);
     fw::RefPtr<fw::Menu> bar(game->pauseMenu);
-    for (fw::Node* item : bar->getChildren()) EXPECT_TRUE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
+    for (fw::Node* item : bar->getChildren())
+        EXPECT_TRUE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
     game->pauseQuit(nullptr);
     ASSERT_NE(game->dialogMenu, nullptr);
     fw::RefPtr<fw::Menu> dialog(game->dialogMenu);
-    for (fw::Node* item : dialog->getChildren()) EXPECT_TRUE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
+    for (fw::Node* item : dialog->getChildren())
+        EXPECT_TRUE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
     game->pauseResume(nullptr);
     step(kFrameSec);
-    for (fw::Node* item : bar->getChildren()) EXPECT_FALSE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
-    for (fw::Node* item : dialog->getChildren()) EXPECT_FALSE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
+    for (fw::Node* item : bar->getChildren())
+        EXPECT_FALSE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
+    for (fw::Node* item : dialog->getChildren())
+        EXPECT_FALSE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
 }
 
 TEST_F(TvGameTest, leavingTheSceneTakesTheControllerWithIt) {

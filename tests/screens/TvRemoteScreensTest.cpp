@@ -41,14 +41,15 @@ protected:
     }
 
     // Runs the launcher as a TV box for `frames` frames with `script`; returns its scene dump.
-    std::unique_ptr<DumpedNode> run(const std::string& name, const std::string& start, const std::string& script,
-                                    int frames) {
+    std::unique_ptr<DumpedNode> run(const std::string& name, const std::string& start,
+                                    const std::string& script, int frames) {
         std::string base = folder + "/" + name;
         std::ofstream(base + ".script") << script << "at " << frames << " screenshot " << base << ".png\n";
-        std::string command = std::string("'") + TIDEPOOL_LAUNCHER + "' --headless --tv --seed 7 --lang en --size " +
-                              std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --frames " +
-                              std::to_string(frames) + " --data-dir '" + folder + "/data' --script '" + base +
-                              ".script' --start " + start + " --dump-scene '" + base + ".json' 2>'" + base + ".log'";
+        std::string command = std::string("'") + TIDEPOOL_LAUNCHER +
+                              "' --headless --tv --seed 7 --lang en --size " + std::to_string(kWidth) + "x" +
+                              std::to_string(kHeight) + " --frames " + std::to_string(frames) +
+                              " --data-dir '" + folder + "/data' --script '" + base + ".script' --start " +
+                              start + " --dump-scene '" + base + ".json' 2>'" + base + ".log'";
         int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ":\n" << readAll(base + ".log");
         std::string error;
@@ -66,7 +67,8 @@ protected:
     // advanced past the glide.
     static std::string glide(float dx, float dy, int& frame) {
         std::string script;
-        for (auto [distance, key] : {std::pair<float, int>{dx, dx > 0 ? 2 : 1}, std::pair<float, int>{dy, dy > 0 ? 3 : 4}}) {
+        for (auto [distance, key] :
+             {std::pair<float, int>{dx, dx > 0 ? 2 : 1}, std::pair<float, int>{dy, dy > 0 ? 3 : 4}}) {
             int count = int(std::lround(std::fabs(distance) * kFramesPerPoint));
             if (count == 0) continue;
             script += hold(key, frame, count);
@@ -180,7 +182,8 @@ TEST_F(TvRemoteScreensTest, theLineStickDragsTheSelectedRow) {
     // Tiles are InGame's sprites of the board; compare every sprite's position between the two dumps.
     auto sprites = [](const DumpedNode* root) {
         std::vector<std::pair<float, float>> at;
-        for (const DumpedNode* n : root->findAll([](const DumpedNode& d) { return d.className == "Sprite" && !d.frame.empty(); }))
+        for (const DumpedNode* n :
+             root->findAll([](const DumpedNode& d) { return d.className == "Sprite" && !d.frame.empty(); }))
             at.emplace_back(n->x, n->y);
         return at;
     };
@@ -190,7 +193,8 @@ TEST_F(TvRemoteScreensTest, theLineStickDragsTheSelectedRow) {
     for (const auto& p : still) {
         if (std::fabs(p.second - start->y) > 40.0f) continue;  // only the hand's row
         for (const auto& q : moved) {
-            if (std::fabs(q.second - p.second) < 0.5f && q.first - p.first > 20.0f && q.first - p.first < 80.0f) {
+            if (std::fabs(q.second - p.second) < 0.5f && q.first - p.first > 20.0f &&
+                q.first - p.first < 80.0f) {
                 ++slidRight;
                 break;
             }
@@ -203,5 +207,6 @@ TEST_F(TvRemoteScreensTest, theLineStickDragsTheSelectedRow) {
     auto released = run("released", "game --mode 3", script, kPlaying + 200);
     ASSERT_NE(released, nullptr);
     EXPECT_EQ(released->byClass("InGame").size(), 1u);
-    EXPECT_NE(shownFrame(released.get(), "fireTV/hand2.png"), nullptr) << "over the board the hand is lit again";
+    EXPECT_NE(shownFrame(released.get(), "fireTV/hand2.png"), nullptr)
+        << "over the board the hand is lit again";
 }

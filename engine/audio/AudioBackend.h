@@ -2,6 +2,7 @@
 // only records (headless runs, tests).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,13 @@ struct AudioCall {
     }
 };
 
-// Plays nothing and records every call, in order, for tests to read.
+// Plays nothing and records every call, in order, for tests to read. The record holds the latest
+// calls only: when it reaches kMaxRecordedCalls the older half goes, so a long headless run (a
+// soak, a simulation of thousands of games) does not grow with every sound it would have played.
 class SilentAudioBackend : public AudioBackend {
 public:
+    static constexpr size_t kMaxRecordedCalls = 4096;
+
     bool playMusic(const std::string& fullPath, bool loop) override;
     void stopMusic() override;
     void pauseMusic() override;
@@ -65,6 +70,7 @@ public:
     void clear() { calls_.clear(); }
 
 private:
+    void record(AudioCall call);
     std::vector<AudioCall> calls_;
 };
 

@@ -1,28 +1,36 @@
 #include "audio/AudioBackend.h"
 
+#include <utility>
+
 namespace fw {
 
+void SilentAudioBackend::record(AudioCall call) {
+    // A headless run can go on for hours: keep the latest calls, not every call ever made.
+    if (calls_.size() >= kMaxRecordedCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxRecordedCalls / 2);
+    calls_.push_back(std::move(call));
+}
+
 bool SilentAudioBackend::playMusic(const std::string& fullPath, bool loop) {
-    calls_.push_back({"playMusic", fullPath, loop, 0, 0});
+    record({"playMusic", fullPath, loop, 0, 0});
     return true;
 }
-void SilentAudioBackend::stopMusic() { calls_.push_back({"stopMusic", "", false, 0, 0}); }
-void SilentAudioBackend::pauseMusic() { calls_.push_back({"pauseMusic", "", false, 0, 0}); }
-void SilentAudioBackend::resumeMusic() { calls_.push_back({"resumeMusic", "", false, 0, 0}); }
-void SilentAudioBackend::setMusicVolume(float volume) { calls_.push_back({"setMusicVolume", "", false, volume, 0}); }
+void SilentAudioBackend::stopMusic() { record({"stopMusic", "", false, 0, 0}); }
+void SilentAudioBackend::pauseMusic() { record({"pauseMusic", "", false, 0, 0}); }
+void SilentAudioBackend::resumeMusic() { record({"resumeMusic", "", false, 0, 0}); }
+void SilentAudioBackend::setMusicVolume(float volume) { record({"setMusicVolume", "", false, volume, 0}); }
 bool SilentAudioBackend::playEffect(unsigned id, const std::string& fullPath, bool loop, float volume) {
-    calls_.push_back({"playEffect", fullPath, loop, volume, id});
+    record({"playEffect", fullPath, loop, volume, id});
     return true;
 }
-void SilentAudioBackend::stopEffect(unsigned id) { calls_.push_back({"stopEffect", "", false, 0, id}); }
-void SilentAudioBackend::stopAllEffects() { calls_.push_back({"stopAllEffects", "", false, 0, 0}); }
-void SilentAudioBackend::pauseAllEffects() { calls_.push_back({"pauseAllEffects", "", false, 0, 0}); }
-void SilentAudioBackend::resumeAllEffects() { calls_.push_back({"resumeAllEffects", "", false, 0, 0}); }
+void SilentAudioBackend::stopEffect(unsigned id) { record({"stopEffect", "", false, 0, id}); }
+void SilentAudioBackend::stopAllEffects() { record({"stopAllEffects", "", false, 0, 0}); }
+void SilentAudioBackend::pauseAllEffects() { record({"pauseAllEffects", "", false, 0, 0}); }
+void SilentAudioBackend::resumeAllEffects() { record({"resumeAllEffects", "", false, 0, 0}); }
 void SilentAudioBackend::preloadEffect(const std::string& fullPath) {
-    calls_.push_back({"preloadEffect", fullPath, false, 0, 0});
+    record({"preloadEffect", fullPath, false, 0, 0});
 }
 void SilentAudioBackend::unloadEffect(const std::string& fullPath) {
-    calls_.push_back({"unloadEffect", fullPath, false, 0, 0});
+    record({"unloadEffect", fullPath, false, 0, 0});
 }
 
 }  // namespace fw

@@ -92,3 +92,23 @@ TEST(AudioEngineTest, replacingTheMusicKeepsItPlayingAndPausedStateClears) {
     engine->playBackgroundMusic("b.ogg", true);
     EXPECT_TRUE(engine->isBackgroundMusicPlaying());
 }
+
+// A long headless run plays sounds for hours: the record keeps the latest calls, in order, and
+// stays bounded however many were made.
+TEST(AudioEngineTest, silentRecordKeepsTheLatestCallsWithinItsBound) {
+    fw::SilentAudioBackend* silent = silentEngine();
+    AudioEngine* engine = AudioEngine::getInstance();
+    const size_t total = fw::SilentAudioBackend::kMaxRecordedCalls * 3 + 17;
+    std::vector<unsigned> ids;
+    for (size_t i = 0; i < total; ++i) ids.push_back(engine->playEffect("splash.ogg"));
+    ASSERT_LE(silent->calls().size(), fw::SilentAudioBackend::kMaxRecordedCalls);
+    ASSERT_GE(silent->calls().size(), fw::SilentAudioBackend::kMaxRecordedCalls / 2);
+    // The calls kept are the last ones made, oldest first.
+    const size_t kept = silent->calls().size();
+    for (size_t i = 0; i < kept; ++i) {
+        ASSERT_EQ(silent->calls()[i].what, "playEffect");
+        ASSERT_EQ(silent->calls()[i].id, ids[total - kept + i]) << i;
+    }
+    engine->stopEffect(ids.back());
+    EXPECT_EQ(silent->calls().back(), (AudioCall{"stopEffect", "", false, 0, ids.back()}));
+}

@@ -299,6 +299,7 @@ void StartGame::loadSprite() {
     const fw::Size& coinSize = coin->getContentSize();
     coinLabel->setPosition(fw::Vec2(coinSize.width * 103.0f / 177.0f, coinSize.height * 22.0f / 55.0f));
     coin->addChild(coinLabel, 0);
+    fitCoinLabel();
 
     goButton = frameSprite("btn_go.png");
     goButton->setPosition(fw::Vec2(coin->getPositionX() + coinSize.width / 2.0f + goButton->getContentSize().width, coinY));
@@ -368,12 +369,16 @@ void StartGame::setPortraitName(fw::Sprite* portrait, const std::string& name) {
     if (fw::Node* plate = label->getChildByTag(kPortraitNameTag)) {
         const fw::Size& size = label->getContentSize();
         plate->setPosition(fw::Vec2(size.width / 2.0f, size.height / 2.0f));
-        // The plate hugs the name, never wider than the portrait, so the bars beside the portrait
-        // stay readable.
+        // The plate hugs the name and stays within the portrait's width, so the bars beside the
+        // portrait stay readable; a long name is drawn smaller to fit on it.
         const float plateWidth = plate->getContentSize().width;
         if (plateWidth > 0.0f) {
-            const float wanted = std::min(size.width + size.height, portrait->getContentSize().width);
-            plate->setScaleX(std::min(1.0f, wanted / plateWidth));
+            const float padded = size.width + size.height * 0.6f;
+            const float widest = portrait->getContentSize().width * 0.9f;
+            const float fit = padded > widest ? widest / padded : 1.0f;
+            label->setScale(fit);
+            plate->setScaleX(std::min(padded, plateWidth) / plateWidth);
+            plate->setScaleY(1.0f / fit);
         }
     }
 }
@@ -479,6 +484,8 @@ void StartGame::addDataTo(fw::Sprite* row, const _Player& player, int place, boo
     row->addChild(level, 0, kRowLevelTag);
 
     fw::LabelTTF* title = fw::LabelTTF::create(player.title, kTrueTypeFont, textSize);
+    // White reads on the blue and grey bars; the local player's yellow bar takes dark letters.
+    if (local) title->setColor(fw::Color3B(0, 16, 42));
     title->setPosition(onRow(row, 413.0f, 54.0f));
     row->addChild(title, 0);
 
@@ -1045,6 +1052,15 @@ void StartGame::scrollPlayerListEnd() {
         fw::CallFunc::create([this] { scrollPlayerListEnd(); })));
 }
 
+void StartGame::fitCoinLabel() {
+    if (coin == nullptr || coinLabel == nullptr) return;
+    // A large balance is drawn smaller so that it stays on the plate beside the coin.
+    const fw::Size& plate = coin->getContentSize();
+    const float room = plate.width - plate.height;
+    const float width = coinLabel->getContentSize().width;
+    coinLabel->setScale(width > room && width > 0.0f ? room / width : 1.0f);
+}
+
 // ---- the advert thanks ----
 
 void StartGame::showAdmobThanks() {
@@ -1077,4 +1093,5 @@ void StartGame::showAdmobThanks() {
     // On a TV box the remote's cursor must be able to reach the button.
     if (remoteController != nullptr) remoteController->getMenuController()->addMenuItems(menu);
     if (coinLabel != nullptr) coinLabel->setString(format("%d", Score::sharedScore()->getCoin()));
+    fitCoinLabel();
 }

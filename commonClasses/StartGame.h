@@ -171,6 +171,7 @@ private:
     // Sets the name shown on the local portrait, its plate re-centred behind it.
     void setPortraitName(fw::Sprite* portrait, const std::string& name);
     void leaveTo(int target, bool white);
+    void fitCoinLabel();
     // Touch handling at a world point (touches, and the remote's select key at its cursor).
     bool handleTouchBegan(const fw::Vec2& worldPoint);
     void handleTouchMoved(const fw::Vec2& worldPoint);

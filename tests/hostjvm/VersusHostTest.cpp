@@ -77,6 +77,7 @@ TEST_F(InterstitialHostTest, closeButtonAppearsAfterFifteenSecondsAndStartsTheGa
     step(1.0f);
     ASSERT_TRUE(screen->getCloseMenu()->isVisible());
     EXPECT_TRUE(screen->getCloseMenu()->isEnabled());
+    EXPECT_TRUE(screenshot("interstitial-close-button.png"));
     press(screen->getCloseMenu()->getChildren()[0]);
     EXPECT_FALSE(screen->getCloseMenu()->isVisible());
     step(0.3f);

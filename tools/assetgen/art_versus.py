@@ -82,8 +82,11 @@ def versus_atlas(g):
     out.append(("vs.png", img(g, 64, 56, vs)))
 
     def coin(ctx, w, h):
-        ui.icon(ctx, "coin", w / 2, h / 2, w * 0.95)
-    out.append(("coin.png", img(g, 36, 36, coin)))
+        # The balance plate: the coin at the left end of a dark trough the count is written in
+        # (the screen puts the number at 103/177 of the width).
+        glossy_capsule(ctx, h * 0.45, h * 0.14, w - h * 0.45 - 1, h * 0.72, WATER_DEEP, GOLD_LINE, gloss=False)
+        ui.icon(ctx, "coin", h / 2, h / 2, h * 0.95)
+    out.append(("coin.png", img(g, 76, 26, coin)))
     out += ui.button_pair(g, "btn_back.png", 44, 44, style="coral", icon_kind="back", round_=True)
     out += ui.button_pair(g, "PlayButton.png", 44, 44, style="blue", icon_kind="trophy", round_=True)
     out += ui.button_pair(g, "btn_go.png", 76, 44, style="green", label=GO[g.lang], label_size=20)

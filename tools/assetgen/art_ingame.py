@@ -821,9 +821,11 @@ def task_atlas(g):
         ui.panel(ctx, 1, 10, w - 2, h - 12, "water", 14)
         ui.ribbon(ctx, w / 2, 14, w * 0.55, 24)
         outlined_text(ctx, title, w / 2, 14, 14, max_w=w * 0.5)
+        # one box per mission row, from the reward line (row y 411) up over the title (440 and
+        # a line of text above it), on the game's 656-high grid with rows 78 apart
         for k in range(5):
-            y = h - (423 - 78 * k) * h / 656
-            rounded_rect(ctx, w * 0.08, y - h * 0.045, w * 0.84, h * 0.09, 8)
+            y = h - (433 - 78 * k) * h / 656
+            rounded_rect(ctx, w * 0.08, y - h * 0.0525, w * 0.84, h * 0.105, 8)
             set_colour(ctx, WHITE, 0.09)
             ctx.fill()
     out.append(("task_frame.png", img(g, 546 / 2, 656 / 2, frame_)))
@@ -930,9 +932,11 @@ def game_over_atlas(g):
         return d
     out.append(("highscore.png", img(g, 150, 56, badge(best, GOLD))))
     out.append(("no_highscore.png", img(g, 150, 56, badge(again, "#5FB8E6"))))
-    out += ui.button_pair(g, "gameover_btn_quit.png", 74, 38, style="coral", icon_kind="home", label=quit_)
-    out += ui.button_pair(g, "gameover_btn_restart.png", 74, 38, style="gold", icon_kind="restart", label=restart)
-    out += ui.button_pair(g, "gameover_btn_reborn.png", 86, 38, style="green", icon_kind="heart", label=reborn)
+    # The panel puts quit and restart a quarter of its width either side of the reborn button in
+    # the middle: half a side button and half the middle one must fit in that quarter with a gap.
+    out += ui.button_pair(g, "gameover_btn_quit.png", 62, 38, style="coral", icon_kind="home", label=quit_)
+    out += ui.button_pair(g, "gameover_btn_restart.png", 62, 38, style="gold", icon_kind="restart", label=restart)
+    out += ui.button_pair(g, "gameover_btn_reborn.png", 70, 38, style="green", icon_kind="heart", label=reborn)
     return out
 
 

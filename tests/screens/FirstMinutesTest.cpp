@@ -1,7 +1,7 @@
 // A newcomer's first minutes, played through the built launcher headless: the first launch with its
-// privacy panel, the menu, a mode chosen; then a game of that mode with its help card, the
-// count-down, a few real moves chosen from the board the scene dump shows, the pause bar and
-// quitting. Every step is a run of its own that replays the steps before it (same seed, same
+// privacy panel, the menu, a mode chosen, the versus screen; then the game of that mode with its
+// help card, the count-down, a few real moves chosen from the board the scene dump shows, the pause
+// bar and quitting. Every step is a run of its own that replays the steps before it (same seed, same
 // script, a fresh settings folder), so a move can be picked from the board the previous run ended
 // on. Screenshots go to build/test-output/FirstMinutesTest-*/ for a person to look at.
 #include <gtest/gtest.h>
@@ -55,15 +55,15 @@ protected:
 
     // Runs the launcher for `frames` frames on `w` with `script`, from a fresh settings folder,
     // and reads the scene it ends on.
-    std::unique_ptr<DumpedNode> run(const Window& w, const std::string& step, const std::string& start,
-                                    const std::string& script, int frames) {
+    std::unique_ptr<DumpedNode> run(const Window& w, const std::string& step, const std::string& script,
+                                    int frames) {
         std::string base = folder + "/" + w.name + "-" + step;
         std::ofstream(base + ".script") << script;
         std::string data = base + ".data";
         std::string command = "rm -rf '" + data + "' && '" + TIDEPOOL_LAUNCHER +
                               "' --headless --seed 11 --lang en --size " + std::to_string(w.width) + "x" +
                               std::to_string(w.height) + " --frames " + std::to_string(frames) + " --data-dir '" +
-                              data + "' --script '" + base + ".script'" + (start.empty() ? "" : " --start " + start) +
+                              data + "' --script '" + base + ".script'" +
                               " --dump-scene '" + base + ".json' 2>'" + base + ".log'";
         int status = std::system(command.c_str());
         exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -74,14 +74,16 @@ protected:
         return scene;
     }
 
-    // "down" at `frame` and "up" two frames later, at the window pixel of a world design point.
+    // "down" the frame after `frame` and "up" two frames later, at the window pixel of a world
+    // design point: the picture of `frame` (and the dump of a run ending there) still shows the
+    // screen as it was before the finger came down.
     static std::string tap(const Window& w, int frame, float x, float y) {
         float scale = std::max(w.width / w.designW, w.height / w.designH);
         float px = x * scale + (w.width - w.designW * scale) / 2.0f;
         float py = w.height - (y * scale + (w.height - w.designH * scale) / 2.0f);
         std::string at =
             " " + std::to_string(int(std::lround(px))) + " " + std::to_string(int(std::lround(py))) + "\n";
-        return "at " + std::to_string(frame) + " down" + at + "at " + std::to_string(frame + 2) + " up" + at;
+        return "at " + std::to_string(frame + 1) + " down" + at + "at " + std::to_string(frame + 3) + " up" + at;
     }
     std::string screenshot(const Window& w, int frame, const std::string& name) const {
         return "at " + std::to_string(frame) + " screenshot " + folder + "/shots/" + w.name + "-" + name + ".png\n";
@@ -189,68 +191,71 @@ protected:
 
 }  // namespace
 
-TEST_F(FirstMinutesTest, firstLaunchAcceptsThePrivacyPanelAndChoosesAMode) {
+TEST_F(FirstMinutesTest, aNewcomerAcceptsThePrivacyPanelPlaysAClickGameAndQuits) {
     for (const Window& w : {kHd, kSd}) {
         SCOPED_TRACE(w.name);
         // The splash, the waiting scene, then the menu with the privacy panel over it.
-        const int panelFrame = 700;
-        auto first = run(w, "1-launch", "", screenshot(w, 60, "1-splash") + screenshot(w, panelFrame, "2-privacy"),
-                         panelFrame);
+        int frame = 700;
+        std::string script = screenshot(w, 60, "01-splash") + screenshot(w, frame, "02-privacy");
+        auto scene = run(w, "01-launch", script, frame);
         ASSERT_EQ(exitCode, 0) << errors;
-        ASSERT_NE(first, nullptr);
-        auto panels = first->byClass("PolicyPanel");
+        ASSERT_NE(scene, nullptr);
+        auto panels = scene->byClass("PolicyPanel");
         ASSERT_EQ(panels.size(), 1u) << "no privacy panel on the first launch\n" << errors;
         const DumpedNode* ok = itemWithLabel(panels.front(), "OK");
         ASSERT_NE(ok, nullptr);
 
         // OK: the panel goes and the menu is there to touch, its ring of modes turning.
-        std::string script = tap(w, panelFrame, ok->x, ok->y) + screenshot(w, panelFrame + 10, "3-accepted");
-        auto accepted = run(w, "2-accept", "", script, panelFrame + 12);
+        script += tap(w, frame, ok->x, ok->y) + screenshot(w, frame + 10, "03-accepted");
+        frame += 12;
+        scene = run(w, "02-accept", script, frame);
         ASSERT_EQ(exitCode, 0) << errors;
-        ASSERT_NE(accepted, nullptr);
-        EXPECT_TRUE(accepted->byClass("PolicyPanel").empty());
-        auto menus = accepted->byClass("MainMenu");
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(scene->byClass("PolicyPanel").empty());
+        auto menus = scene->byClass("MainMenu");
         ASSERT_EQ(menus.size(), 1u);
         const DumpedNode* click = firstShown(menus.front(), "btn_click.png");
         ASSERT_NE(click, nullptr) << "the click mode's button is not on the ring";
 
-        // Its button: the menu fades out into the waiting scene.
-        script += tap(w, panelFrame + 12, click->x, click->y) + screenshot(w, panelFrame + 40, "4-mode-chosen") +
-                  screenshot(w, panelFrame + 140, "5-waiting");
-        auto chosen = run(w, "3-choose", "", script, panelFrame + 140);
+        // Its button: the menu fades into the waiting scene, which goes on to the versus screen.
+        script += tap(w, frame, click->x, click->y) + screenshot(w, frame + 100, "04-waiting");
+        scene = run(w, "03-choose", script, frame + 100);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(scene->byClass("MainMenu").empty()) << "the mode button did not start the mode";
+        EXPECT_FALSE(scene->byClass("LocalLists").empty()) << "the waiting scene did not open";
+        frame += 600;
+        script += screenshot(w, frame, "05-versus");
+        scene = run(w, "04-versus", script, frame);
         ASSERT_EQ(exitCode, 0) << errors;
-        ASSERT_NE(chosen, nullptr);
-        EXPECT_TRUE(chosen->byClass("MainMenu").empty()) << "the mode button did not start the mode";
-        EXPECT_FALSE(chosen->byClass("LocalLists").empty()) << "the waiting scene did not open";
-    }
-}
+        ASSERT_NE(scene, nullptr);
+        const DumpedNode* go = firstShown(scene.get(), "btn_go.png");
+        ASSERT_NE(go, nullptr) << "no versus screen with its Go button";
 
-TEST_F(FirstMinutesTest, aFirstClickGameFromHelpCardToQuitting) {
-    for (const Window& w : {kHd, kSd}) {
-        SCOPED_TRACE(w.name);
-        // The help card waits for a touch before anything moves.
-        const int cardFrame = 60;
-        auto card = run(w, "1-card", "game --mode 0", screenshot(w, cardFrame, "1-help-card"), cardFrame);
+        // Go: through the waiting scene into the game, whose help card waits for a touch.
+        script += tap(w, frame, go->x, go->y);
+        frame += 500;
+        script += screenshot(w, frame, "06-help-card");
+        scene = run(w, "05-card", script, frame);
         ASSERT_EQ(exitCode, 0) << errors;
-        ASSERT_NE(card, nullptr);
-        ASSERT_NE(firstShown(card.get(), "help_frame.png"), nullptr) << "no help card\n" << errors;
-        ASSERT_EQ(board(card.get()).size(), 64u);
-        EXPECT_EQ(shownScore(card.get()), 0);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_FALSE(scene->byClass("InGame").empty()) << "Go did not lead to the game";
+        ASSERT_NE(firstShown(scene.get(), "help_frame.png"), nullptr) << "no help card";
+        ASSERT_EQ(board(scene.get()).size(), 64u);
+        EXPECT_EQ(shownScore(scene.get()), 0);
 
         // A touch anywhere: the card goes and the count-down runs over the board.
-        std::string script = tap(w, cardFrame, w.designW / 2.0f, w.designH / 2.0f) +
-                             screenshot(w, cardFrame + 30, "2-count-down");
-        auto counting = run(w, "2-count-down", "game --mode 0", script, cardFrame + 30);
+        script += tap(w, frame, w.designW / 2.0f, w.designH / 2.0f) + screenshot(w, frame + 30, "07-count-down");
+        scene = run(w, "06-count-down", script, frame + 30);
         ASSERT_EQ(exitCode, 0) << errors;
-        ASSERT_NE(counting, nullptr);
-        EXPECT_EQ(firstShown(counting.get(), "help_frame.png"), nullptr);
-        EXPECT_FALSE(counting->findAll([](const DumpedNode& n) { return n.frame.rfind("start", 0) == 0; }).empty())
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(firstShown(scene.get(), "help_frame.png"), nullptr);
+        EXPECT_FALSE(scene->findAll([](const DumpedNode& n) { return n.frame.rfind("start", 0) == 0; }).empty())
             << "no count-down digit after the card";
 
-        // Three moves, each the largest group on the board the previous run ended on; after each
-        // the board is full again and the score has grown.
-        int frame = cardFrame + 150;  // the count-down and the mode's title are over
-        auto scene = run(w, "3-playing", "game --mode 0", script, frame);
+        // Three moves, each on the largest group of the board the previous run ended on; after
+        // each the board is full again and the score has grown.
+        frame += 150;  // the count-down and the mode's title are over
+        scene = run(w, "07-playing", script, frame);
         ASSERT_NE(scene, nullptr);
         long long before = shownScore(scene.get());
         EXPECT_EQ(before, 0);
@@ -261,11 +266,11 @@ TEST_F(FirstMinutesTest, aFirstClickGameFromHelpCardToQuitting) {
             auto [tile, size] = largestGroup(tiles);
             ASSERT_NE(tile, nullptr);
             ASSERT_GE(size, 3) << "a click board always has a group to tap";
-            script += tap(w, frame, tile->x, tile->y) +
-                      screenshot(w, frame + 6, "3-move" + std::to_string(move) + "-falling");
+            std::string name = "08-move" + std::to_string(move);
+            script += tap(w, frame, tile->x, tile->y) + screenshot(w, frame + 6, name + "-falling");
             frame += 90;  // the group breaks, the tiles above fall and new ones drop in
-            script += screenshot(w, frame, "3-move" + std::to_string(move) + "-refilled");
-            scene = run(w, "3-move" + std::to_string(move), "game --mode 0", script, frame);
+            script += screenshot(w, frame, name + "-refilled");
+            scene = run(w, name, script, frame);
             ASSERT_EQ(exitCode, 0) << errors;
             ASSERT_NE(scene, nullptr);
             EXPECT_EQ(board(scene.get()).size(), 64u) << "the board was not refilled";
@@ -277,9 +282,9 @@ TEST_F(FirstMinutesTest, aFirstClickGameFromHelpCardToQuitting) {
         // The pause button: the tools give way to the pause bar.
         const DumpedNode* pause = itemShowing(scene.get(), "btn_pause.png");
         ASSERT_NE(pause, nullptr);
-        script += tap(w, frame, pause->x, pause->y) + screenshot(w, frame + 20, "4-paused");
+        script += tap(w, frame, pause->x, pause->y) + screenshot(w, frame + 20, "09-paused");
         frame += 20;
-        scene = run(w, "4-pause", "game --mode 0", script, frame);
+        scene = run(w, "09-pause", script, frame);
         ASSERT_EQ(exitCode, 0) << errors;
         ASSERT_NE(scene, nullptr);
         const DumpedNode* quit = itemShowing(scene.get(), "btn_quit.png");
@@ -287,20 +292,26 @@ TEST_F(FirstMinutesTest, aFirstClickGameFromHelpCardToQuitting) {
         EXPECT_NE(itemShowing(scene.get(), "btn_resume.png"), nullptr);
         EXPECT_EQ(itemShowing(scene.get(), "btn_pause.png"), nullptr);
 
-        // Quit asks first; yes leaves the game for the waiting scene.
-        script += tap(w, frame, quit->x, quit->y) + screenshot(w, frame + 20, "5-quit-question");
+        // Quit asks first; yes leaves the game for the waiting scene and then the versus screen.
+        script += tap(w, frame, quit->x, quit->y) + screenshot(w, frame + 20, "10-quit-question");
         frame += 20;
-        scene = run(w, "5-quit", "game --mode 0", script, frame);
+        scene = run(w, "10-quit", script, frame);
         ASSERT_NE(scene, nullptr);
         const DumpedNode* yes = itemWithLabel(scene.get(), "Yes");
         ASSERT_NE(yes, nullptr) << "no question before quitting";
         EXPECT_FALSE(scene->byClass("InGame").empty());
-        script += tap(w, frame, yes->x, yes->y) + screenshot(w, frame + 100, "6-left");
+        script += tap(w, frame, yes->x, yes->y) + screenshot(w, frame + 100, "11-left");
         frame += 100;
-        scene = run(w, "6-left", "game --mode 0", script, frame);
+        scene = run(w, "11-left", script, frame);
         ASSERT_EQ(exitCode, 0) << errors;
         ASSERT_NE(scene, nullptr);
         EXPECT_TRUE(scene->byClass("InGame").empty()) << "yes did not leave the game";
         EXPECT_FALSE(scene->byClass("LocalLists").empty());
+        frame += 400;
+        script += screenshot(w, frame, "12-versus-again");
+        scene = run(w, "12-versus-again", script, frame);
+        ASSERT_EQ(exitCode, 0) << errors;
+        ASSERT_NE(scene, nullptr);
+        EXPECT_NE(firstShown(scene.get(), "btn_go.png"), nullptr) << "quitting did not lead back to the versus screen";
     }
 }

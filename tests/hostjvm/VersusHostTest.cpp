@@ -195,3 +195,42 @@ TEST_F(VersusHostTest, thankYouPanelRemovesTheClickedBanner) {
     EXPECT_TRUE(called(javahost::drainCalls(), "AppLovinController.removeAdBanner"));
     EXPECT_NE(versus->getContentLayer()->getChildByTag(StartGame::kThanksPanelTag), nullptr);
 }
+
+TEST_F(VersusHostTest, scoresArrivingAfterTheWaitEndedChangeNothing) {
+    StartGame* versus = leaderWithTipTwo();
+    InvokingJava::setRetrieveDataState(4);
+    tap(fw::Vec2(320.0f, 480.0f));
+    step(10.6f);
+    ASSERT_EQ(InvokingJava::getRetrieveDataState(), 3);
+    _Player rival;
+    rival.photo = 2;
+    rival.level = 30;
+    rival.scores = 9000000;
+    rival.alias = "Late Larry";
+    rival.playerID = "g:late";
+    rival.title = "#1";
+    players->updateLocalPlayers(PlayerToString(rival) + "2");
+    step(1.0f);
+    EXPECT_EQ(players->getPlayer(0).scores, 2000000);
+    EXPECT_EQ(players->getLocalPRankInLocal(), 1);
+    EXPECT_EQ(textOf(versus->localRow, StartGame::kRowScoreTag), "2000000");
+}
+
+TEST_F(VersusHostTest, afterAClickedBannerNoAdvertShowsAgain) {
+    StartGame* versus = openVersus(kClassic, 0);
+    EXPECT_TRUE(called(javahost::drainCalls(), "AppLovinController.showAdBanner"));
+    const int before = score->getCoin();
+    MultiAdsController::callbackClickAd();
+    versus->showAdmobThanks();
+    EXPECT_EQ(versus->coinLabel->getString(), std::to_string(before + 1000));
+    javahost::drainCalls();
+    // The next visit shows no banner, and Go after a game opens no interstitial.
+    fw::UserDefault::getInstance()->setIntegerForKey("countClassic", 2);
+    versus = openVersus(kClassic, 0);
+    EXPECT_FALSE(called(javahost::drainCalls(), "showAdBanner"));
+    press(versus->goButton);
+    step(0.2f);
+    EXPECT_EQ(shownLayer<InterstitialScreen>(), nullptr);
+    ASSERT_NE(shownLayer<LocalLists>(), nullptr);
+    EXPECT_FALSE(called(javahost::drainCalls(), "showInterstitial"));
+}

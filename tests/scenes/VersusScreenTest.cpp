@@ -339,3 +339,25 @@ TEST_F(VersusScreenTest, onATvBoxTheRemoteCursorDrivesTheScreen) {
     step(0.05f);
     EXPECT_FALSE(versus->photoPanelOpen);
 }
+
+TEST_F(VersusScreenTest, portraitNumbersOutsideTheRangeShowTheNearestPortrait) {
+    score->setModeType(kClassic);
+    players->setNewHighscore(-1);
+    players->loadLocalData();
+    // In memory only, as a merge could leave them before their check.
+    _Player high = players->getPlayer(7);
+    high.photo = 15;
+    players->addPlayer(high, 7);
+    _Player low = players->getPlayer(6);
+    low.photo = -3;
+    players->addPlayer(low, 6);
+    players->setNewHighscore(0);
+    run(StartGame::scene(kClassic));
+    StartGame* versus = StartGame::runningOne;
+    ASSERT_NE(versus, nullptr);
+    EXPECT_EQ(frameOf(versus->listContainer->getChildByTag(8)->getChildByTag(StartGame::kRowPortraitTag)),
+              "head_10_small.png");
+    EXPECT_EQ(frameOf(versus->listContainer->getChildByTag(7)->getChildByTag(StartGame::kRowPortraitTag)),
+              "head_1_small.png");
+    EXPECT_EQ(frameOf(versus->opponentPortrait), "head_10.png");
+}

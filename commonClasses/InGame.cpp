@@ -557,6 +557,8 @@ void InGame::gameBegin() {
 
     setTouchEnabled(true);
     toolMenu->setEnabled(true);
+    // A revived game on a TV box gets its line stick back: the time-up stopped it.
+    if (remoteController && !isScheduled(&InGame::updateStickMove)) schedule(&InGame::updateStickMove, 0.0f);
 }
 
 void InGame::whetherBeginF(float) {

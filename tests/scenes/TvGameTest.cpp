@@ -103,6 +103,19 @@ TEST_F(TvGameTest, theGameOverButtonsJoinTheCursorAndLeaveItWhenOneIsUsed) {
     EXPECT_FALSE(keepMenu->isEnabled()) << "a detached panel cannot be pressed again";
 }
 
+TEST_F(TvGameTest, aRevivedLineGameGetsItsStickBack) {
+    play(Swap::MODE_LINE);
+    ASSERT_TRUE(game->isScheduled(&InGame::updateStickMove));
+    runOut();
+    GameOver* panel = gameOver();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(game->isScheduled(&InGame::updateStickMove)) << "no stick once the time is up";
+    score->setCoin(1000);
+    panel->rebornBtn(nullptr);
+    step(kFrameSec);
+    EXPECT_TRUE(game->isScheduled(&InGame::updateStickMove));
+}
+
 TEST_F(TvGameTest, thePauseBarAndItsDialogsRegisterAndLeaveTheCursor) {
     play(Swap::MODE_CLICK);
     press(InGame::kToolPause);

@@ -1467,9 +1467,13 @@ void InGame::destroy(fw::Sprite* sprite, int cell) {
                                       &DefinePictureName::sQRNjumpleFrames};
     std::string pattern = std::string(kEffectNames[mode]) + "_effect%d.png";
     fw::Animation* animation = numberedAnimation(pattern.c_str(), 1, kEffectFrames[mode], 0.03f);
-    fw::SpriteBatchNode* batch = fw::SpriteBatchNode::create(*textures[mode], 29);
-    bm->addChild(batch, 1);
     fw::Sprite* effect = fw::Sprite::createWithSpriteFrameName(format(pattern.c_str(), 1));
+    // A game built right after another one loads its atlases before the old game's teardown empties
+    // the texture cache, so the effect frames can hold a texture the cache no longer lists: batch on
+    // the frames' own texture rather than loading the file a second time.
+    fw::SpriteBatchNode* batch = effect->getTexture() ? fw::SpriteBatchNode::createWithTexture(effect->getTexture(), 29)
+                                                      : fw::SpriteBatchNode::create(*textures[mode], 29);
+    bm->addChild(batch, 1);
     effect->setPosition(sprite->getPosition());
     batch->addChild(effect);
     if (sprite->getParent()) sprite->removeFromParent(true);

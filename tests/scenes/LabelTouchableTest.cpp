@@ -72,6 +72,8 @@ TEST_F(LabelTouchableTest, eachVariantShowsItsOwnLettersAndTheLinkIsUnderlined) 
     const char* text = "Read our <privacy policy> now.";
     LabelTouchable* plain = LabelTouchable::createWithBMFont(kFont, text, false);
     show(plain);
+    // Checked now: showing the next label replaces this scene, and the label goes with it.
+    EXPECT_TRUE(plain->getUnderlines().empty());
     LabelTouchable* link = LabelTouchable::createWithBMFont(kFont, text, true);
     show(link);
     for (int i = 0; i < link->getStringLength(); ++i) {
@@ -87,7 +89,6 @@ TEST_F(LabelTouchableTest, eachVariantShowsItsOwnLettersAndTheLinkIsUnderlined) 
     EXPECT_NEAR(line.end.x, y->getPositionX() + (1 - y->getAnchorPoint().x) * y->getContentSize().width,
                 0.01);
     EXPECT_FLOAT_EQ(line.start.y, line.end.y);
-    EXPECT_TRUE(plain->getUnderlines().empty());
 }
 
 TEST_F(LabelTouchableTest, aLinkOnTwoLinesGetsTwoSegmentsEvenAcrossALineBreak) {

@@ -56,6 +56,19 @@ TEST_F(TvGameTest, theControllerSitsOnTheSceneNextToTheCentreWithTheToolsOnTheCu
     EXPECT_EQ(remote->getControllerDelegate(), static_cast<FireTVControllerDelegate*>(game));
 }
 
+TEST_F(TvGameTest, theHandHidesBehindTheHelpCardAndAnyRemoteKeyTakesTheCardAway) {
+    score->setToShowHelpIngame(true);
+    run(InGame::scene(Swap::MODE_LINE));
+    step(0.5f);
+    game = InGame::runningOne;
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(cursor(), nullptr);
+    EXPECT_FALSE(cursor()->isVisible());
+    send(RemoteKeyCode::kFirstOtherButton);  // a button that moves and presses nothing
+    EXPECT_TRUE(cursor()->isVisible());
+    EXPECT_FALSE(score->getToShowHelpIngame());
+}
+
 TEST_F(TvGameTest, ripplesStartsWithThreeMinutesOnATvBox) {
     play(Swap::MODE_RIPPLES);
     EXPECT_GE(game->timeLeft, 1790);

@@ -251,20 +251,23 @@ def splash_atlas(g):
             wob = math.sin(i / 3.0 * 2 * math.pi) * 1.5
             grad = vertical_gradient(h * 0.2, h * 0.8, [(0, "#FFF6C4"), (0.5, GOLD), (1, GOLD_DARK)])
             ctx.save()
-            ctx.translate(w / 2, h / 2)
+            ctx.translate(w / 2, h * 0.45)
             ctx.rotate(math.radians(wob))
-            outlined_text(ctx, "Tidepool", 0, 0, h * 0.55, fill=grad, outline=WATER_DEEP, outline_w=3.2)
+            outlined_text(ctx, "Tidepool", 0, 0, 44, fill=grad, outline=WATER_DEEP, outline_w=3.2)
             ctx.restore()
             art_fx.glass_bubble(ctx, w * 0.9, h * (0.3 - 0.05 * i), 5)
-            art_fx.glass_bubble(ctx, w * 0.08, h * (0.75 - 0.05 * i), 4)
-        out.append(("title%d.png" % i, img(g, 240, 80, d)))
+            art_fx.glass_bubble(ctx, w * 0.08, h * (0.7 - 0.05 * i), 4)
+        # The menu hangs the title a tenth of its height above the top edge and the five-modes
+        # strip 175 points below where the title starts: a title this tall puts the strip just
+        # under the word, clear of the sound button.
+        out.append(("title%d.png" % i, img(g, 240, 115, d)))
 
     def quintet(ctx, w, h):
         # the five modes as a string of their badges: no words, so one picture serves every language
         ui.ribbon(ctx, w / 2, h / 2, w - 4, h - 4)
         for k, m in enumerate(MODES):
-            mode_badge(ctx, m, w * (0.14 + 0.18 * k), h / 2, h - 7)
-    out.append(("title_quintet.png", img(g, 100, 26, quintet)))
+            mode_badge(ctx, m, w * (0.14 + 0.18 * k), h / 2, h - 9)
+    out.append(("title_quintet.png", img(g, 90, 26, quintet)))
 
     def diamond(ctx, w, h):
         ctx.arc(w / 2, h / 2, w / 2 - 2, 0, 2 * math.pi)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -117,7 +118,7 @@ struct Child {
     int output = -1;  // the child's standard error, where the game logs
 };
 
-Child startGame(const std::string& folder, int mode, int seed) {
+Child startGame(const std::string& folder, int mode, int seed, const std::string& script = "") {
     int fds[2];
     Child c;
     if (pipe(fds) != 0) return c;
@@ -128,9 +129,15 @@ Child startGame(const std::string& folder, int mode, int seed) {
         dup2(devnull, 1);
         close(fds[0]);
         const std::string modeText = std::to_string(mode), seedText = std::to_string(seed);
-        execl(TIDEPOOL_LAUNCHER, TIDEPOOL_LAUNCHER, "--headless", "--autoplay", "--start", "game", "--mode",
-              modeText.c_str(), "--seed", seedText.c_str(), "--data-dir", folder.c_str(), "--frames", "100000",
-              static_cast<char*>(nullptr));
+        std::vector<const char*> args = {TIDEPOOL_LAUNCHER, "--headless", "--autoplay", "--start", "game",
+                                         "--mode", modeText.c_str(), "--seed", seedText.c_str(),
+                                         "--data-dir", folder.c_str(), "--frames", "100000"};
+        if (!script.empty()) {
+            args.push_back("--script");
+            args.push_back(script.c_str());
+        }
+        args.push_back(nullptr);
+        execv(TIDEPOOL_LAUNCHER, const_cast<char* const*>(args.data()));
         _exit(127);
     }
     close(fds[1]);
@@ -238,4 +245,40 @@ TEST(CrashSafetyTest, killedWhileTheGameOverPanelCountsTheRestartFindsWhatWasSto
         std::this_thread::sleep_for(std::chrono::milliseconds(1 + 2 * mode));
         killAndCompare(c, folder, reader);
     }
+}
+
+// Killed right after a purchase: a tap on the hint button (a tool bought with coins) while the bot
+// plays; the game is frozen as soon as the lower balance is committed.
+TEST(CrashSafetyTest, killedRightAfterAPurchaseTheRestartFindsTheBalanceAfterIt) {
+    // The hint button sits at design point (480, 124); the 540 x 960 window shows the 640-point-wide
+    // canvas cropped by 50 points a side, so it is window pixel (430, 836).
+    const std::string folder = freshFolder("purchase");
+    const std::string script = folder + "/buy.script";
+    {
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("at 600 down 430 836\nat 602 up 430 836\n", f);
+        std::fclose(f);
+    }
+    Child c = startGame(folder, 2, 3, script);
+    ASSERT_GT(c.pid, 0);
+    std::thread reader = drain(c);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool bought = false;
+    while (!bought && std::chrono::steady_clock::now() < giveUp) {
+        Snapshot now;
+        std::string error;
+        if (committedRows(folder + "/settings.db", now, error) && now.count(Score::COINS_KEY)) {
+            bought = std::stoll(now[Score::COINS_KEY]) < 4321;
+        }
+        if (!bought) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!bought) {
+        kill(c.pid, SIGKILL);
+        waitpid(c.pid, nullptr, 0);
+        reader.join();
+        close(c.output);
+        FAIL() << "no purchase was stored";
+    }
+    killAndCompare(c, folder, reader);
 }

@@ -551,6 +551,8 @@ def common_dialog_frames(g):
 
 
 HELP_ANIMS = {"click": 13, "ripples": 25, "classic": 12, "line": 15, "jumple": 17}
+# how far right of the help card's centre the game places each mode's demo, on a 322-wide card
+HELP_SHIFT = {"click": 50, "ripples": 80, "classic": 71, "line": 49, "jumple": 82}
 
 
 # Each demo: a 3 x 3 board (row 0 at the top), the move, and the cells that pop once it is made.
@@ -587,6 +589,10 @@ def help_anim_frames(g, word):
     cell = 37 * 0.62 + 1
     pad = 8
     W = H = cell * 3 + 2 * pad
+    # The game shows the demo HELP_SHIFT[word] / 322 of the card's width right of the card's centre
+    # (and below the text); an empty strip twice that wide on the right of the picture brings the
+    # mini board itself back under the centred text.
+    shift_room = 2 * HELP_SHIFT[word] / 322.0 * (322 / 2 * 1.9)
     from canvas import image_to_surface
     out = []
     move = demo["move"]
@@ -596,7 +602,7 @@ def help_anim_frames(g, word):
         act = _ease((t - 0.25) / 0.3)       # the move itself
         popped = t >= 0.6
         burst = (t - 0.6) / 0.4
-        c = ui.canvas(g, W, H)
+        c = ui.canvas(g, W + shift_room, H)
         ctx = c.ctx
         rounded_rect(ctx, 1, 1, W - 2, H - 2, 8)
         fill_stroke(ctx, WATER_MID, SAND_LINE, 1.5)

@@ -3229,10 +3229,11 @@ void InGame::resumeAllSchedulerAndActions() { setSubtreePaused(this, false); }
 
 void InGame::showAdmobThanks() {
     if (contentLayer->getChildByTag(kThanksTag)) return;
-    const fw::Size win = fw::Director::getInstance().getWinSize();
+    fw::Director& director = fw::Director::getInstance();
+    const fw::Size visible = director.getVisibleSize();
     fw::Sprite* frame = fw::Sprite::createWithSpriteFrameName("help_frame.png");
-    frame->setPosition(contentLayer->convertToNodeSpace(fw::Director::getInstance().getVisibleOrigin()) +
-                       fw::Vec2(win.width / 2.0f, win.height / 2.0f));
+    frame->setPosition(contentLayer->convertToNodeSpace(director.getVisibleOrigin() +
+                                                        fw::Vec2(visible.width / 2.0f, visible.height / 2.0f)));
     contentLayer->addChild(frame, 5, kThanksTag);
     const fw::Size size = frame->getContentSize();
     fw::LabelTTF* text = fw::LabelTTF::create(QRNLocalizedString::getStringByKey("AD_AFTER"), "STHeitiTC-Medium",

@@ -68,6 +68,8 @@ protected:
             fw::LogCapture quiet;
             AppDelegate app;
             ASSERT_TRUE(app.run());
+            // The launch opens the splash; each test runs the scene it is about instead.
+            fw::Director::getInstance().end();
         }
         // Touches are given in design points (the frame is the design canvas, but y grows upwards).
         fw::TouchDispatcher::getInstance()->setViewToDesign([](const fw::Vec2& p) { return p; });

@@ -1,6 +1,7 @@
 #include "PlayTestSupport.h"
 
 #include "QRNLocalizedString.h"
+#include "SoundManager.h"
 
 #include "actions/Actions.h"
 
@@ -234,4 +235,39 @@ TEST_F(ToolsTest, buyingTimeCostsThreeHundredAndAddsFifteenSeconds) {
     step(1.2f);
     EXPECT_EQ(score->getCoin(), 0) << "with no coins left nothing is bought";
     EXPECT_LT(game->timeLeft, 250 - 12);
+}
+
+TEST_F(ToolsTest, theAdvertThankYouPausesTheGameUntilItIsClosed) {
+    play(Swap::MODE_CLASSIC);
+    game->showAdmobThanks();
+    fw::Node* thanks = game->getContentLayer()->getChildByTag(5);
+    ASSERT_NE(thanks, nullptr);
+    EXPECT_TRUE(game->paused);
+    ASSERT_NE(game->pauseMenu, nullptr);
+    EXPECT_FALSE(game->pauseMenu->isEnabled()) << "the pause bar waits for the thank-you";
+    game->showAdmobThanks();
+    int frames = 0;
+    for (fw::Node* child : game->getContentLayer()->getChildren()) frames += child->getTag() == 5;
+    EXPECT_EQ(frames, 1) << "a second click shows no second dialog";
+    game->shutThanks(nullptr);
+    EXPECT_EQ(game->getContentLayer()->getChildByTag(5), nullptr);
+    EXPECT_TRUE(game->pauseMenu->isEnabled());
+    EXPECT_TRUE(game->paused) << "the game stays behind its pause bar";
+}
+
+TEST_F(ToolsTest, theSoundButtonSwitchesTheMusicAndItsPicture) {
+    play(Swap::MODE_CLICK);
+    press(InGame::kToolPause);
+    auto* sound = dynamic_cast<fw::MenuItemSprite*>(game->pauseMenu->getChildren().back());
+    ASSERT_NE(sound, nullptr);
+    SoundManager* music = SoundManager::sharedInstance();
+    const bool on = music->getMusicPlay();
+    auto picture = [&] { return dynamic_cast<fw::Sprite*>(sound->getNormalImage())->getDisplayFrameName(); };
+    EXPECT_EQ(picture(), on ? "btn_sound.png" : "btn_sound_shut.png");
+    game->pauseSound(sound);
+    EXPECT_EQ(music->getMusicPlay(), !on);
+    EXPECT_EQ(picture(), on ? "btn_sound_shut.png" : "btn_sound.png");
+    game->pauseSound(sound);
+    EXPECT_EQ(music->getMusicPlay(), on);
+    EXPECT_EQ(picture(), on ? "btn_sound.png" : "btn_sound_shut.png");
 }

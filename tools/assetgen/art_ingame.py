@@ -873,9 +873,8 @@ def task_atlas(g):
 GO_ROWS = {"en": ["Creatures", "Groups of 4", "Groups of 5", "Groups of 6+", "Hot modes", "Best combo", "Level", "Score"],
            "de": ["Meerestiere", "4er-Gruppen", "5er-Gruppen", "6er-Gruppen+", "Hitzemodi", "Beste Kombo", "Level", "Punkte"],
            "pt": ["Criaturas", "Grupos de 4", "Grupos de 5", "Grupos de 6+", "Modos quentes", "Melhor combo", "Nível", "Pontos"]}
-GO_WORDS = {"en": ("New best!", "Good try!", "Quit", "Again", "Continue"),
-            "de": ("Neuer Rekord!", "Gut versucht!", "Ende", "Nochmal", "Weiter"),
-            "pt": ("Novo recorde!", "Boa tentativa!", "Sair", "De novo", "Continuar")}
+GO_WORDS = {"en": ("New best!", "Good try!"), "de": ("Neuer Rekord!", "Gut versucht!"),
+            "pt": ("Novo recorde!", "Boa tentativa!")}
 
 
 def game_over_atlas(g):
@@ -914,7 +913,7 @@ def game_over_atlas(g):
         for k in range(7):
             art_fx.glass_bubble(ctx, w * (0.12 + 0.13 * k), h * (0.1 + 0.04 * (k % 3)), 2.5 + (k % 3), 0.8)
     out.append(("game_over_bg.png", img(g, W, H, bg)))
-    best, again, quit_, restart, reborn = GO_WORDS[g.lang]
+    best, again = GO_WORDS[g.lang]
 
     def badge(text, colour):
         def d(ctx, w, h):
@@ -940,9 +939,11 @@ def game_over_atlas(g):
     out.append(("no_highscore.png", img(g, 150, 56, badge(again, "#5FB8E6"))))
     # The panel puts quit and restart a quarter of its width either side of the reborn button in
     # the middle: half a side button and half the middle one must fit in that quarter with a gap.
-    out += ui.button_pair(g, "gameover_btn_quit.png", 62, 38, style="coral", icon_kind="home", label=quit_)
-    out += ui.button_pair(g, "gameover_btn_restart.png", 62, 38, style="gold", icon_kind="restart", label=restart)
-    out += ui.button_pair(g, "gameover_btn_reborn.png", 70, 38, style="green", icon_kind="heart", label=reborn)
+    # That leaves no room for a word beside an icon, so they show their icons alone; the line
+    # under them says what continuing costs.
+    out += ui.button_pair(g, "gameover_btn_quit.png", 62, 38, style="coral", icon_kind="home")
+    out += ui.button_pair(g, "gameover_btn_restart.png", 62, 38, style="gold", icon_kind="restart")
+    out += ui.button_pair(g, "gameover_btn_reborn.png", 70, 38, style="green", icon_kind="heart")
     return out
 
 

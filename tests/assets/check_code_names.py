@@ -46,9 +46,9 @@ def strip_comments(text):
 
 def expand(fmt, formats):
     """All names a format produces, or None when the format's values are unknown."""
-    spec = formats["formats"].get(fmt)
+    recipe = formats["formats"].get(fmt)
     convs = CONVERSION.findall(fmt)
-    if spec is None:
+    if recipe is None:
         return None
     words = formats["words"]
     parts = CONVERSION.split(fmt)[::2]
@@ -59,15 +59,15 @@ def expand(fmt, formats):
             out += str(v) + tail
         return out
 
-    if "per_word" in spec:
+    if "per_word" in recipe:
         names = []
-        for word, (lo, hi) in spec["per_word"].items():
+        for word, (lo, hi) in recipe["per_word"].items():
             for n in range(lo, hi + 1):
                 vals = [word, n] if convs[0] == "s" else [n, word]
                 names.append(fill(vals))
         return names
     pools = []
-    for v in spec["values"]:
+    for v in recipe["values"]:
         if isinstance(v, str):
             pools.append(words[v])
         elif len(v) == 2 and all(isinstance(x, int) for x in v):
@@ -147,7 +147,7 @@ def main(argv=None):
         with open(os.path.join(code_dir, fname), encoding="utf-8", errors="replace") as f:
             text = f.read()
         stem = os.path.splitext(fname)[0]
-        mine = [s for s, spec in screens.items() if stem in spec["sources"]]
+        mine = [s for s, recipe in screens.items() if stem in recipe["sources"]]
         for key in KEY_LOOKUP.findall(strip_comments(text)):
             checked += 1
             for lang in LANGS:

@@ -78,15 +78,15 @@ def jobs(src):
                             "painter": a["painter"], "path": path, "set": set_name, "lang": None,
                             "texture": a.get("texture", "png"), "weight": weight, "name": a["name"]})
     with open(os.path.join(src, "fonts", "fonts.json"), encoding="utf-8") as f:
-        fspec = json.load(f)
-    for spec in fspec["fonts"]:
+        font_table = json.load(f)
+    for recipe in font_table["fonts"]:
         for set_name in SETS:
-            path = spec["path"] if set_name == "sd" else hd_path(spec["path"])
-            out.append({"id": "font:%s:%s" % (spec["path"], set_name), "type": "font", "spec": spec,
+            path = recipe["path"] if set_name == "sd" else hd_path(recipe["path"])
+            out.append({"id": "font:%s:%s" % (recipe["path"], set_name), "type": "font", "recipe": recipe,
                         "scale": SETS[set_name], "path": path, "set": set_name, "weight": 3})
-    for spec in fspec["single"]:
-        out.append({"id": "font:%s" % spec["path"], "type": "font", "spec": spec, "scale": 2,
-                    "path": spec["path"], "set": "single", "weight": 4})
+    for recipe in font_table["single"]:
+        out.append({"id": "font:%s" % recipe["path"], "type": "font", "recipe": recipe, "scale": 2,
+                    "path": recipe["path"], "set": "single", "weight": 4})
     for name in ("localstrings", "config"):
         out.append({"id": "copy:%s" % name, "type": "copy", "folder": name, "weight": 0})
     import art_files
@@ -155,15 +155,15 @@ def _run_atlas(job):
 def _run_font(job):
     src = job["src"]
     with open(os.path.join(src, "fonts", "fonts.json"), encoding="utf-8") as f:
-        fspec = json.load(f)
-    extra = fspec["extra"]
+        font_table = json.load(f)
+    extra = font_table["extra"]
     for lang in LANGS:
         extra += "".join(load_texts(src, lang).values())
     extra += "".join(json.dumps(load_texts(src, "en")))
     chars = fonts.charset(extra)
     rel = job["path"]
     png_rel = rel[: -len(".fnt")] + ".png"
-    text, page = fonts.build(fspec["face"], job["spec"], job["scale"], chars, os.path.basename(rel),
+    text, page = fonts.build(font_table["face"], job["recipe"], job["scale"], chars, os.path.basename(rel),
                              os.path.basename(png_rel))
     files = [_write(job["out"], png_rel, atlas.png_bytes(page)), _write(job["out"], rel, text)]
     if job["sheets"] and job["set"] != "sd":

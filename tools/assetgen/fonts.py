@@ -15,10 +15,10 @@ def charset(extra_text):
     return sorted(chars, key=ord)
 
 
-def _glyph(font, ch, spec, scale):
+def _glyph(font, ch, recipe, scale):
     """(image, xoffset, yoffset, xadvance) for one character; offsets from the line's top-left."""
-    ow = int(round(spec["outline"] * scale / 2.0))
-    sh = int(round(spec["shadow"] * scale / 2.0))
+    ow = int(round(recipe["outline"] * scale / 2.0))
+    sh = int(round(recipe["shadow"] * scale / 2.0))
     pad = 1
     l, t, r, b = font.getbbox(ch, anchor="la", stroke_width=ow)
     advance = int(round(font.getlength(ch))) + ow
@@ -35,14 +35,14 @@ def _glyph(font, ch, spec, scale):
 
     inner = mask(0)
     outer = mask(ow) if ow else inner
-    top, bottom = rgb(spec["fill"][0]), rgb(spec["fill"][1])
+    top, bottom = rgb(recipe["fill"][0]), rgb(recipe["fill"][1])
     ys = np.linspace(0.0, 1.0, h).reshape(h, 1)
     fill = np.zeros((h, w, 4), dtype=np.float32)
     for c in range(3):
         fill[:, :, c] = top[c] * (1 - ys) + bottom[c] * ys
     fill[:, :, 3] = inner
     line = np.zeros((h, w, 4), dtype=np.float32)
-    oc = rgb(spec["outline_colour"])
+    oc = rgb(recipe["outline_colour"])
     for c in range(3):
         line[:, :, c] = oc[c]
     line[:, :, 3] = outer
@@ -64,17 +64,17 @@ def _over(a, b):
     return np.concatenate([rgb_, oa], axis=2)
 
 
-def build(face, spec, scale, chars, fnt_name, png_name):
+def build(face, recipe, scale, chars, fnt_name, png_name):
     """Returns (fnt text, page image)."""
-    size = int(round(spec["size"] * scale / 2.0))
+    size = int(round(recipe["size"] * scale / 2.0))
     font = ImageFont.truetype(face, size)
-    ow = int(round(spec["outline"] * scale / 2.0))
+    ow = int(round(recipe["outline"] * scale / 2.0))
     ascent, descent = font.getmetrics()
     glyphs = {}
     digit_adv = max(int(round(font.getlength(d))) for d in "0123456789") + ow
     for ch in chars:
-        img, xo, yo, adv = _glyph(font, ch, spec, scale)
-        if spec.get("tabular") and ch.isdigit():
+        img, xo, yo, adv = _glyph(font, ch, recipe, scale)
+        if recipe.get("tabular") and ch.isdigit():
             # Score digits keep one width so counting numbers do not jitter.
             if img is not None:
                 xo += (digit_adv - adv) // 2

@@ -18,12 +18,12 @@ TUNE_RATE = 32000
 
 def jobs(src):
     with open(os.path.join(src, "sounds", "sounds.json"), encoding="utf-8") as f:
-        spec = json.load(f)
+        recipe = json.load(f)
     out = []
-    for name, fx in spec["effects"].items():
-        out.append({"id": "sound:" + name, "type": "sound", "kind": "effect", "name": name, "spec": fx, "weight": 1})
-    for name, tune in spec["tunes"].items():
-        out.append({"id": "tune:" + name, "type": "sound", "kind": "tune", "name": name, "spec": tune, "weight": 5})
+    for name, fx in recipe["effects"].items():
+        out.append({"id": "sound:" + name, "type": "sound", "kind": "effect", "name": name, "recipe": fx, "weight": 1})
+    for name, tune in recipe["tunes"].items():
+        out.append({"id": "tune:" + name, "type": "sound", "kind": "tune", "name": name, "recipe": tune, "weight": 5})
     return out
 
 
@@ -77,17 +77,17 @@ def _tone(freq0, freq1, dur, shape, rate, rnd):
     return s
 
 
-def effect(spec):
-    rnd = np.random.RandomState(abs(hash_name(json.dumps(spec, sort_keys=True))) % (2 ** 31))
-    total = max(p.get("at", 0) + p["dur"] for p in spec["parts"]) + 0.02
+def effect(recipe):
+    rnd = np.random.RandomState(abs(hash_name(json.dumps(recipe, sort_keys=True))) % (2 ** 31))
+    total = max(p.get("at", 0) + p["dur"] for p in recipe["parts"]) + 0.02
     out = np.zeros(int(total * RATE) + 1)
-    for p in spec["parts"]:
+    for p in recipe["parts"]:
         s = _tone(p["f"], p.get("to"), p["dur"], p.get("shape", "sine"), RATE, rnd)
         s *= _env(len(s), p.get("attack", 0.004), p.get("release", p["dur"] * 0.6), RATE) * p.get("gain", 0.6)
         i = int(p.get("at", 0) * RATE)
         out[i:i + len(s)] += s
     peak = np.max(np.abs(out)) or 1
-    return out / peak * spec.get("level", 0.8)
+    return out / peak * recipe.get("level", 0.8)
 
 
 def hash_name(text):
@@ -141,17 +141,17 @@ def _voice(f, dur, kind, rate):
     return s * e
 
 
-def tune(spec):
+def tune(recipe):
     """A looping tune from a chord progression, a scale and a seed."""
     rate = TUNE_RATE
-    bpm = spec["bpm"]
+    bpm = recipe["bpm"]
     beat = 60.0 / bpm
-    chords = spec["chords"]
-    bars = len(chords) * spec.get("repeat", 2)
+    chords = recipe["chords"]
+    bars = len(chords) * recipe.get("repeat", 2)
     length = int(round(bars * 4 * beat * rate))
     buf = np.zeros(length)
-    rnd = np.random.RandomState(spec["seed"])
-    scale = [midi(n) for n in spec["scale"]]
+    rnd = np.random.RandomState(recipe["seed"])
+    scale = [midi(n) for n in recipe["scale"]]
 
     def add(start_beats, dur_beats, m, kind, gain):
         s = _voice(freq(m), dur_beats * beat + (0.6 if kind in ("pluck", "marimba", "pad") else 0.2), kind, rate) * gain
@@ -179,9 +179,9 @@ def tune(spec):
         add(b0, 4, triad[0], "pad", 0.07)
         add(b0, 4, triad[1], "pad", 0.06)
         add(b0, 4, triad[2], "pad", 0.06)
-        pattern = spec.get("arp", [0, 1, 2, 1, 0, 2, 1, 2])
+        pattern = recipe.get("arp", [0, 1, 2, 1, 0, 2, 1, 2])
         for k, idx in enumerate(pattern):
-            add(b0 + k * 0.5, 0.5, triad[idx] + 12, spec.get("arp_voice", "pluck"), 0.12)
+            add(b0 + k * 0.5, 0.5, triad[idx] + 12, recipe.get("arp_voice", "pluck"), 0.12)
         # melody: steps on the scale near a chord tone
         pos = 0.0
         while pos < 4:
@@ -189,7 +189,7 @@ def tune(spec):
             if rnd.rand() < 0.8:
                 target = triad[rnd.randint(0, 3)] + 12
                 m = min(scale, key=lambda s_: abs(s_ - target) + rnd.rand() * 3)
-                add(b0 + pos, d, m, spec.get("lead_voice", "lead"), 0.16)
+                add(b0 + pos, d, m, recipe.get("lead_voice", "lead"), 0.16)
             pos += d
     # gentle percussion: a soft shaker on the off-beats
     shaker = rnd.uniform(-1, 1, int(0.05 * rate)) * np.exp(-np.linspace(0, 9, int(0.05 * rate)))
@@ -207,9 +207,9 @@ def run(job):
     name = job["name"]
     if job["kind"] == "effect":
         rel = "sounds/SoundEffect/" + name
-        _write_wav(os.path.join(out, rel), effect(job["spec"]), RATE)
+        _write_wav(os.path.join(out, rel), effect(job["recipe"]), RATE)
     else:
         rel = name
-        samples, rate = tune(job["spec"])
+        samples, rate = tune(job["recipe"])
         _write_wav(os.path.join(out, rel), samples, rate)
-    return {"kind": "sound", "files": [rel], "sounds": {rel: job["spec"].get("role", "")}}
+    return {"kind": "sound", "files": [rel], "sounds": {rel: job["recipe"].get("role", "")}}

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <filesystem>
 #include <vector>
+
+#include <unistd.h>
 
 #include "audio/AudioEngine.h"
 #include "core/Log.h"
@@ -48,7 +51,9 @@ class SdlMixerAudioBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder = std::string(TIDEPOOL_BINARY_DIR) + "/test-mixer";
+        // ctest runs each test in its own process, side by side: one folder per process, so no test
+        // reads a tone another is still writing.
+        folder = std::string(TIDEPOOL_BINARY_DIR) + "/test-mixer-" + std::to_string(::getpid());
         std::string cmd = "mkdir -p '" + folder + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         writeTone(folder + "/tone.wav", 2.0f);
@@ -64,7 +69,11 @@ protected:
             return full;
         });
     }
-    void TearDown() override { AudioEngine()->useSilentBackend(); }
+    void TearDown() override {
+        AudioEngine()->useSilentBackend();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     static fw::AudioEngine* AudioEngine() { return fw::AudioEngine::getInstance(); }
     std::string folder;
 };

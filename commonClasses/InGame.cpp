@@ -559,6 +559,9 @@ void InGame::gameBegin() {
     toolMenu->setEnabled(true);
     // A revived game on a TV box gets its line stick back: the time-up stopped it.
     if (remoteController && !isScheduled(&InGame::updateStickMove)) schedule(&InGame::updateStickMove, 0.0f);
+    // The time-up also stopped the banner queue, which only the entry starts: a revived game needs it
+    // again, or achievements earned after the revive would never be shown.
+    if (!isScheduled(&InGame::checkShowAchievement)) schedule(&InGame::checkShowAchievement, 2.0f);
 }
 
 void InGame::whetherBeginF(float) {

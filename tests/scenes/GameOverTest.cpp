@@ -172,6 +172,7 @@ TEST_F(GameOverTest, rebornCostsAThousandCoinsAndContinuesTheSameGame) {
             EXPECT_EQ(score->getLevel(), 3);
             EXPECT_EQ(game->coinsLabel->getString(), "0");
             EXPECT_TRUE(game->toolMenu->isEnabled());
+            EXPECT_TRUE(game->isScheduled(&InGame::checkShowAchievement)) << "banners still show after a revive";
         }
         fw::Director::getInstance().end();
     }

@@ -2693,6 +2693,9 @@ void InGame::checkShowAchievement(float) {
     achievementSlideIn();
 }
 
+// The achievement pictures are single files drawn for the HD canvas; the SD canvas shows them at half.
+static float achievementImageScale() { return Resources::isLargeResource ? 1.0f : 0.5f; }
+
 fw::Sprite* InGame::getAchievementHeadByType(AchievementType type) {
     if (!isAchievementType(type)) return nullptr;
     achievementTexture = achievementHeadImage(type);
@@ -2705,10 +2708,13 @@ fw::Sprite* InGame::getAchievementLabelByType(AchievementType type) {
     if (name.empty()) return nullptr;
     fw::Sprite* panel = fw::Sprite::create("achievements/namepanel.png");
     const fw::Size size = panel->getContentSize();
-    fw::LabelBMFont* text =
-        fw::LabelBMFont::create(name, DefinePictureName::sQRNfont1White, size.width, fw::TextAlignment::Center);
+    // The font is the canvas's own, so on the half-scaled SD panel it is drawn twice as large to read
+    // the same as in HD.
+    const float textScale = 0.9f / achievementImageScale();
+    fw::LabelBMFont* text = fw::LabelBMFont::create(name, DefinePictureName::sQRNfont1White, size.width / textScale,
+                                                    fw::TextAlignment::Center);
     text->setPosition(size.width / 2.0f, size.height / 2.0f - 5.0f);
-    text->setScale(0.9f);
+    text->setScale(textScale);
     panel->addChild(text);
     return panel;
 }
@@ -2722,20 +2728,20 @@ void InGame::achievementSlideIn() {
     fw::Sprite* label = achievementLabel;
     panel->setCascadeOpacityEnabled(true);
     achievementShowing = true;
-    panel->setPosition(O + fw::Vec2(V.width * 0.1f,
-                                    V.height * 0.5f + panel->getContentSize().height * panel->getScale() / 2.0f));
+    const float full = achievementImageScale();
+    panel->setPosition(O + fw::Vec2(V.width * 0.1f, V.height * 0.5f + panel->getContentSize().height * full / 2.0f));
     panel->setOpacity(0);
-    panel->setScale(0.2f);
+    panel->setScale(0.2f * full);
     panel->runAction(fw::Spawn::create(fw::FadeIn::create(0.5f),
                                        fw::MoveBy::create(1.0f, fw::Vec2(V.width / 2.0f - panel->getPositionX(), 0.0f)),
-                                       fw::ScaleTo::create(0.7f, 1.0f)));
+                                       fw::ScaleTo::create(0.7f, full)));
     label->setCascadeOpacityEnabled(true);
-    label->setPosition(O.x + V.width * 0.25f, panel->getPositionY() - panel->getContentSize().height / 2.0f -
-                                                  label->getContentSize().height * 0.6f);
+    label->setPosition(O.x + V.width * 0.25f, panel->getPositionY() - panel->getContentSize().height * full / 2.0f -
+                                                  label->getContentSize().height * full * 0.6f);
     label->setOpacity(0);
-    label->setScale(0.2f);
+    label->setScale(0.2f * full);
     label->runAction(fw::Spawn::create(
-        fw::FadeIn::create(0.5f), fw::ScaleTo::create(0.7f, 1.0f),
+        fw::FadeIn::create(0.5f), fw::ScaleTo::create(0.7f, full),
         fw::Sequence::create(fw::MoveBy::create(1.0f, fw::Vec2(V.width / 2.0f - label->getPositionX(), 0.0f)),
                              fw::CallFunc::create([this] { achievementSlideOut(); }))));
 }

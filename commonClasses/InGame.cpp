@@ -3335,13 +3335,17 @@ bool InGame::hintAttach(bool show) {
             }
         }
     }
-    if (foundA < 0) return false;
-    lastMove = HintMove{Swap::MODE_RIPPLES, foundA, foundB, 0, false};
+    return recordPairHint(Swap::MODE_RIPPLES, foundA, foundB, show);
+}
+
+bool InGame::recordPairHint(int mode, int a, int b, bool show) {
+    if (a < 0) return false;
+    lastMove = HintMove{mode, a, b, 0, false};
     if (show) {
-        hintTiles.push_back(foundA);
-        hintTiles.push_back(foundB);
-        markHint(foundA);
-        markHint(foundB);
+        hintTiles.push_back(a);
+        hintTiles.push_back(b);
+        markHint(a);
+        markHint(b);
     }
     return true;
 }
@@ -3369,15 +3373,7 @@ bool InGame::hintSwap(bool show) {
             }
         }
     }
-    if (foundA < 0) return false;
-    lastMove = HintMove{Swap::MODE_CLASSIC, foundA, foundB, 0, false};
-    if (show) {
-        hintTiles.push_back(foundA);
-        hintTiles.push_back(foundB);
-        markHint(foundA);
-        markHint(foundB);
-    }
-    return true;
+    return recordPairHint(Swap::MODE_CLASSIC, foundA, foundB, show);
 }
 
 bool InGame::hintJump(bool show) {
@@ -3408,15 +3404,7 @@ bool InGame::hintJump(bool show) {
             }
         }
     }
-    if (foundA < 0) return false;
-    lastMove = HintMove{Swap::MODE_JUMPLE, foundA, foundB, 0, false};
-    if (show) {
-        hintTiles.push_back(foundA);
-        hintTiles.push_back(foundB);
-        markHint(foundA);
-        markHint(foundB);
-    }
-    return true;
+    return recordPairHint(Swap::MODE_JUMPLE, foundA, foundB, show);
 }
 
 bool InGame::hintLine(bool show) {

@@ -276,6 +276,9 @@ public:
     bool findMove(bool show);
     // A hint marker on the cell sprite of `cell`.
     void markHint(int cell);
+    // Remembers the pair `a`, `b` found by a finder of `mode` (none when `a` is -1) and, with `show`,
+    // marks it; returns whether there was one.
+    bool recordPairHint(int mode, int a, int b, bool show);
     // True while a tile is dying, falling or moving, or a line is being dragged.
     bool tilesInMotion() const;
     void checkTile(float dt = 0.0f);

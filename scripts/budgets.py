@@ -137,7 +137,50 @@ try:
 finally:
     shutil.rmtree(data, ignore_errors=True)
 
-rows.append(("CPU in a window at 60 fps vs a bare SDL window", "<= 2 x", "not measured here (needs a display)", None))
+
+
+def window_cpu_seconds(args, seconds, env):
+    """CPU seconds (user + system) a windowed program spends in `seconds`, pinned to two CPUs."""
+    cmd = ["taskset", "-c", "0,1", "timeout", "-s", "INT", str(seconds)] + args
+    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    _, _, usage = os.wait4(proc.pid, 0)
+    return usage.ru_utime + usage.ru_stime
+
+
+def window_budget():
+    """The game in a window (a bot playing click) against a bare SDL window presenting 60 frames a
+    second, both on the same renderer path and two CPUs. Without a display, a private Xvfb serves."""
+    bare = os.path.join(build, "bench", "bare_window")
+    if not os.path.exists(bare) or not shutil.which("taskset"):
+        return "bare_window or taskset missing", None
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    xvfb = None
+    if not env.get("DISPLAY"):
+        if not shutil.which("Xvfb"):
+            return "no display and no Xvfb", None
+        env["DISPLAY"] = ":93"
+        xvfb = subprocess.Popen(["Xvfb", ":93", "-screen", "0", "800x1000x24"], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+    try:
+        seconds = 4 if quick else 8
+        folder = tempfile.mkdtemp(prefix="tidepool-window-")
+        game = window_cpu_seconds([launcher, "--start", "game", "--mode", "0", "--autoplay", "--data-dir", folder],
+                                  seconds, env)
+        shutil.rmtree(folder, ignore_errors=True)
+        reference = window_cpu_seconds([bare, str(seconds)], seconds, env)
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+    if reference <= 0:
+        return "the bare window used no CPU", None
+    ratio = game / reference
+    return "%.1f x (%.2f s vs %.2f s CPU)" % (ratio, game, reference), ratio <= 2.0
+
+
+measured, met = window_budget()
+rows.append(("CPU in a window at 60 fps vs a bare SDL window", "<= 2 x", measured, met))
 
 width = max(len(r[0]) for r in rows)
 print("%-*s  %-22s  %-30s  %s" % (width, "what", "budget", "measured", "verdict"))

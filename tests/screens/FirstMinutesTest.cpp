@@ -18,24 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "LauncherRun.h"
 #include "SceneJson.h"
 
 namespace {
 
-struct Window {
-    int width, height;
-    float designW, designH;  // the canvas the launch chooses for this window
-    const char* name;
-};
-const Window kHd{540, 960, 640, 960, "hd"};
-const Window kSd{320, 480, 320, 480, "sd"};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using screentest::kHd;
+using screentest::kSd;
+using screentest::readAll;
+using screentest::Window;
 
 // One board tile as the dump shows it.
 struct Tile {
@@ -78,12 +69,7 @@ protected:
     // design point: the picture of `frame` (and the dump of a run ending there) still shows the
     // screen as it was before the finger came down.
     static std::string tap(const Window& w, int frame, float x, float y) {
-        float scale = std::max(w.width / w.designW, w.height / w.designH);
-        float px = x * scale + (w.width - w.designW * scale) / 2.0f;
-        float py = w.height - (y * scale + (w.height - w.designH * scale) / 2.0f);
-        std::string at =
-            " " + std::to_string(int(std::lround(px))) + " " + std::to_string(int(std::lround(py))) + "\n";
-        return "at " + std::to_string(frame + 1) + " down" + at + "at " + std::to_string(frame + 3) + " up" + at;
+        return screentest::tapLines(w, frame + 1, frame + 3, x, y);
     }
     std::string screenshot(const Window& w, int frame, const std::string& name) const {
         return "at " + std::to_string(frame) + " screenshot " + folder + "/shots/" + w.name + "-" + name + ".png\n";

@@ -12,29 +12,20 @@
 #include <sstream>
 #include <string>
 
+#include "LauncherRun.h"
 #include "SceneJson.h"
 #include "UserEncrytionUtil.h"
 #include "store/UserDefault.h"
 
 namespace {
 
-struct Window {
-    int width, height;
-    float designW, designH;  // the canvas the launch chooses for this window
-    const char* name;
-};
-const Window kHd{540, 960, 640, 960, "hd"};
-const Window kSd{320, 480, 320, 480, "sd"};
+using screentest::kHd;
+using screentest::kSd;
+using screentest::readAll;
+using screentest::Window;
 
 // By the end of the intro every creature and the ring are in place (it lasts about 4.4 s).
 constexpr int kIntroDoneFrame = 300;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class MenuScreensTest : public ::testing::Test {
 protected:
@@ -75,12 +66,7 @@ protected:
 
     // "at F down X Y" / "at F+2 up X Y" at the window pixel of a world design point.
     static std::string tap(const Window& w, int frame, float x, float y) {
-        float scale = std::max(w.width / w.designW, w.height / w.designH);
-        float px = x * scale + (w.width - w.designW * scale) / 2.0f;
-        float py = w.height - (y * scale + (w.height - w.designH * scale) / 2.0f);
-        std::string at =
-            " " + std::to_string(int(std::lround(px))) + " " + std::to_string(int(std::lround(py))) + "\n";
-        return "at " + std::to_string(frame) + " down" + at + "at " + std::to_string(frame + 2) + " up" + at;
+        return screentest::tapLines(w, frame, frame + 2, x, y);
     }
     static std::string tap(const Window& w, int frame, const DumpedNode* node) {
         return node ? tap(w, frame, node->x, node->y) : std::string();

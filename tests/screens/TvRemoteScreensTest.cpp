@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "LauncherRun.h"
 #include "SceneJson.h"
 #include "UserEncrytionUtil.h"
 #include "store/UserDefault.h"
@@ -24,12 +25,7 @@ constexpr int kHeight = 960;
 // The hand glides 100 points a second; the launcher runs 60 frames a second.
 constexpr float kFramesPerPoint = 60.0f / 100.0f;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using screentest::readAll;
 
 class TvRemoteScreensTest : public ::testing::Test {
 protected:

@@ -159,7 +159,22 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.plotPath = v;
              return true;
          }},
-        {"--help", nullptr, "show this text",
+        {"--reduced-motion", nullptr, "drop decorative motion (swimming, turning, shakes, flashes); play is unchanged",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.reducedMotion = true;
+             return true;
+         }},
+        {"--version", nullptr, "print the version and the SDL and SQLite versions in use",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.version = true;
+             return true;
+         }},
+        {"--help", nullptr, "show this text (also -h)",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.help = true;
+             return true;
+         }},
+        {"-h", nullptr, nullptr,
          [](LaunchOptions& o, const std::string&, std::string&) {
              o.help = true;
              return true;
@@ -232,6 +247,7 @@ bool parseLauncherArguments(int argc, const char* const* argv, LaunchOptions& op
 std::string launcherUsage(const std::string& programName) {
     std::string text = "usage: " + programName + " [options]\n\nOptions:\n";
     for (const LauncherFlag& f : launcherFlags()) {
+        if (f.help == nullptr) continue;  // a short spelling of a flag listed already
         std::string left = std::string("  ") + f.name + (f.valueName ? std::string(" ") + f.valueName : "");
         if (left.size() < 24) left.resize(24, ' ');
         text += left + " " + f.help + "\n";

@@ -26,13 +26,15 @@ struct LaunchOptions {
     int mode = -1;              // --mode: the game mode for --start game (0-4); -1 = none given
     std::string scriptPath;     // --script: input to replay (see README, "Scripted input")
     bool tv = false;            // --tv: arrows and Enter are the TV remote's keys 1-5
-    bool help = false;          // --help
+    bool help = false;          // --help, -h
+    bool version = false;       // --version
+    bool reducedMotion = false; // --reduced-motion: decorative motion off for this run
 };
 
 struct LauncherFlag {
     const char* name;       // "--size"
     const char* valueName;  // "WxH"; null for a flag without a value
-    const char* help;
+    const char* help;       // null for a short spelling that --help does not list again
     // Applies the value (empty for flags without one); false with `error` set when it is unusable.
     std::function<bool(LaunchOptions& options, const std::string& value, std::string& error)> apply;
 };

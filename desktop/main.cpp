@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AboutText.h"
 #include "Launcher.h"
 #include "LauncherOptions.h"
 #include "StartTargets.h"
@@ -13,10 +14,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tidepool: %s\ntry: tidepool --help\n", error.c_str());
         return 2;
     }
+    if (options.version) {
+        std::printf("%s", versionText().c_str());
+        return 0;
+    }
     if (options.help) {
         registerStartTargets();
-        std::printf("%s\nScreens for --start:\n%s", launcherUsage("tidepool").c_str(),
-                    StartTargets::getInstance().describe().c_str());
+        std::printf("%s\nScreens for --start:\n%s\n%s", launcherUsage("tidepool").c_str(),
+                    StartTargets::getInstance().describe().c_str(), keysAndSettingsText(options.dataDir).c_str());
         return 0;
     }
     return runLauncher(options, argc > 0 ? argv[0] : "tidepool");

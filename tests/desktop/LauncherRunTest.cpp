@@ -73,3 +73,26 @@ TEST(LauncherRunTest, badUsageExitsWithCodeTwo) {
     EXPECT_EQ(launch("--headless --start no-such-screen"), 2);
     EXPECT_EQ(launch("--help"), 0);
 }
+
+// --version names the game and the libraries it really runs with; -h is --help and tells the keys
+// and where the settings live.
+TEST(LauncherRunTest, versionAndShortHelpSayWhatAPlayerAsks) {
+    std::string folder = outputFolder();
+    ASSERT_EQ(launch("--version > '" + folder + "/version.txt'"), 0);
+    std::string version = readAll(folder + "/version.txt");
+    SDL_version sdl;
+    SDL_GetVersion(&sdl);
+    std::string running = std::to_string(sdl.major) + "." + std::to_string(sdl.minor) + "." + std::to_string(sdl.patch);
+    EXPECT_EQ(version.rfind("tidepool 0.", 0), 0u) << version;
+    EXPECT_NE(version.find("SDL " + running), std::string::npos) << version;
+    EXPECT_NE(version.find("SQLite 3."), std::string::npos) << version;
+
+    ASSERT_EQ(launch("-h --data-dir /tmp/tidepool-help-check > '" + folder + "/help.txt'"), 0);
+    std::string help = readAll(folder + "/help.txt");
+    for (const char* part : {"--version", "--reduced-motion", "F11", "Enter", "game controller",
+                             "/tmp/tidepool-help-check/settings.db"}) {
+        EXPECT_NE(help.find(part), std::string::npos) << part << " missing from:\n" << help;
+    }
+    EXPECT_EQ(help.find("  -h "), std::string::npos) << "-h is not listed twice";
+    EXPECT_EQ(launch("--version=1"), 2);
+}

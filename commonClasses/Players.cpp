@@ -189,21 +189,13 @@ void Players::loadLocalData() {
     const int modeType = currentModeType();
     bool complete = true;
     for (int place = 1; place <= 9; ++place) {
-        int64_t photo = store->getIntegerForKey(keyFor(modeType, place, 1).c_str(), -1);
-        int64_t level = store->getIntegerForKey(keyFor(modeType, place, 2).c_str(), -1);
-        int64_t scores = store->getIntegerForKey(keyFor(modeType, place, 3).c_str(), -1);
-        std::string title = store->getStringForKey(keyFor(modeType, place, 6).c_str(), "");
-        if (photo == -1 || level == -1 || scores == -1 || title.empty()) {
+        _Player player;
+        std::string missing = readPlace(modeType, place, player);
+        if (!missing.empty()) {
+            fw::log("local list of mode %d: place %d has no %s", modeType, place, missing.c_str());
             complete = false;
             break;
         }
-        _Player player;
-        player.photo = toInt32(photo);
-        player.level = toInt32(level);
-        player.scores = scores;
-        player.alias = store->getStringForKey(keyFor(modeType, place, 4).c_str(), "");
-        player.playerID = store->getStringForKey(keyFor(modeType, place, 5).c_str(), "");
-        player.title = title;
         checkPhotoData(player);
         checkLevelData(player);
         players_[place - 1] = player;
@@ -216,13 +208,70 @@ void Players::loadLocalData() {
         return;
     }
     fw::log("local disk have no data!");
-    rebuildList(modeType);
+    // The rest of the list is lost, but the local player's own record may still be whole under its
+    // own place: their best is theirs, not a default.
+    _Player kept;
+    int keptPlace = findStoredLocalRecord(modeType, kept);
+    if (keptPlace == 0) {
+        rebuildList(modeType, makeLocalRecord(kLocalPlayerMark));
+        setLocalPlayerID();
+        return;
+    }
+    fw::log("local list of mode %d rebuilt; the local best %lld (level %d) kept from place %d", modeType,
+            static_cast<long long>(kept.scores), kept.level, keptPlace);
+    rebuildList(modeType, kept);
     setLocalPlayerID();
+    localplayerRankCheck();
 }
 
-void Players::rebuildList(int modeType) {
+std::string Players::readPlace(int modeType, int place, _Player& out) {
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    int64_t photo = store->getIntegerForKey(keyFor(modeType, place, 1).c_str(), -1);
+    int64_t level = store->getIntegerForKey(keyFor(modeType, place, 2).c_str(), -1);
+    int64_t scores = store->getIntegerForKey(keyFor(modeType, place, 3).c_str(), -1);
+    std::string title = store->getStringForKey(keyFor(modeType, place, 6).c_str(), "");
+    out.photo = toInt32(photo);
+    out.level = toInt32(level);
+    out.scores = scores;
+    out.alias = store->getStringForKey(keyFor(modeType, place, 4).c_str(), "");
+    out.playerID = store->getStringForKey(keyFor(modeType, place, 5).c_str(), "");
+    out.title = title;
+    std::string missing;
+    auto note = [&missing](bool absent, const char* what) {
+        if (!absent) return;
+        if (!missing.empty()) missing += ", ";
+        missing += what;
+    };
+    note(photo == -1, "photo");
+    note(level == -1, "level");
+    note(scores == -1, "score");
+    note(title.empty(), "title");
+    return missing;
+}
+
+int Players::findStoredLocalRecord(int modeType, _Player& out) {
+    const std::string id = InvokingJava::getLocalPlayerID();
+    for (int place = 1; place <= 9; ++place) {
+        _Player stored;
+        readPlace(modeType, place, stored);
+        const bool local = stored.playerID == kLocalPlayerMark || (!id.empty() && stored.playerID == id);
+        if (!local || stored.scores < 0) continue;
+        _Player record = makeLocalRecord(stored.playerID);
+        record.scores = stored.scores;
+        if (stored.photo != -1) record.photo = stored.photo;
+        if (stored.level != -1) record.level = stored.level;
+        if (!stored.alias.empty()) record.alias = stored.alias;
+        checkPhotoData(record);
+        checkLevelData(record);
+        out = record;
+        return place;
+    }
+    return 0;
+}
+
+void Players::rebuildList(int modeType, const _Player& local) {
     localPRankInLocal_ = 9;
-    players_[8] = makeLocalRecord(kLocalPlayerMark);
+    players_[8] = local;
     const std::string title = QRNLocalizedString::getStringByKey("VS_LOCAL_TITLE");
     for (int index = 0; index < 8; ++index) {
         const BuiltInOpponent& opponent = kBuiltInOpponents[index];

@@ -72,7 +72,14 @@ private:
     // A record from the host: photo and level as for stored ones, and a negative score becomes 0.
     void checkHostRecord(_Player& player);
     _Player makeLocalRecord(const std::string& playerID);
-    void rebuildList(int modeType);
+    // The built-in list with `local` at place 9, stored in one transaction.
+    void rebuildList(int modeType, const _Player& local);
+    // Reads the six keys of a place into `out`; returns what is missing ("photo, title"), empty
+    // when the place counts as stored.
+    std::string readPlace(int modeType, int place, _Player& out);
+    // The first stored place holding the local player's record (the local mark or the signed-in
+    // id) with a readable score, or 0; the record, repaired, in `out`.
+    int findStoredLocalRecord(int modeType, _Player& out);
 
     int localPRankInLocal_ = 9;
     long long newHighscore_ = 0;

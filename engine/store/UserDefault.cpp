@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -17,6 +19,13 @@
 #include "platform/Value.h"
 
 namespace fw {
+
+// One row read out of a damaged file, with its value as SQLite held it.
+struct SalvagedRow {
+    std::string key;
+    int type = 0;
+    std::unique_ptr<sqlite3_value, void (*)(sqlite3_value*)> value{nullptr, sqlite3_value_free};
+};
 
 namespace {
 
@@ -48,6 +57,105 @@ int run(sqlite3* db, const char* sql, std::string* why) {
     if (code != SQLITE_OK && why) *why = message ? message : sqlite3_errstr(code);
     sqlite3_free(message);
     return code;
+}
+
+// Whether a stored value's SQLite storage class fits the type it was stored as.
+bool storageFits(int type, int storage) {
+    switch (type) {
+        case 1:  // bool
+        case 2:  // integer
+            return storage == SQLITE_INTEGER;
+        case 3:  // double; SQLite keeps NaN as NULL
+            return storage == SQLITE_FLOAT || storage == SQLITE_NULL;
+        case 4:  // string
+            return storage == SQLITE_BLOB || storage == SQLITE_TEXT;
+        default:
+            return false;
+    }
+}
+
+// A damaged file must not cost more than what is on its bad pages: every row that still reads is
+// collected, walking the keys upwards until a page fails and then downwards from the last key to
+// that page. Rows of an unknown type or with a value that does not fit it are left out. Returns
+// false when some of the file could not be read.
+bool salvageRows(const std::string& path, const char* expectedTable, std::vector<SalvagedRow>& rows, int& skipped) {
+    constexpr size_t kMostBytes = 64u << 20;  // far above any real store; a bound for a hostile file
+    skipped = 0;
+    sqlite3* db = nullptr;
+    bool whole = false;
+    const std::string journal = path + "-wal";
+    const bool hadJournal = pathExists(journal);
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // Read-only, so a writable schema only makes SQLite take a file shorter than its header
+        // says as it is (the pages that are there still read) instead of refusing all of it.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        sqlite3_stmt* schema = nullptr;
+        bool ours = false;
+        if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", -1,
+                               &schema, nullptr) == SQLITE_OK &&
+            sqlite3_step(schema) == SQLITE_ROW) {
+            const unsigned char* sql = sqlite3_column_text(schema, 0);
+            ours = sql && std::strcmp(reinterpret_cast<const char*>(sql), expectedTable) == 0;
+        }
+        sqlite3_finalize(schema);
+        size_t bytes = 0;
+        // Upwards from the first key; then, if a page failed, downwards from the end to it.
+        const char* walks[] = {"SELECT key, type, value FROM settings ORDER BY key",
+                               "SELECT key, type, value FROM settings WHERE key > ?1 ORDER BY key DESC"};
+        std::string lastUp;
+        bool haveLastUp = false;
+        for (int walk = 0; ours && walk < 2; ++walk) {
+            sqlite3_stmt* select = nullptr;
+            if (sqlite3_prepare_v2(db, walks[walk], -1, &select, nullptr) != SQLITE_OK) break;
+            if (walk == 1 && haveLastUp) {
+                sqlite3_bind_blob(select, 1, lastUp.data(), static_cast<int>(lastUp.size()), SQLITE_TRANSIENT);
+            } else if (walk == 1) {
+                sqlite3_bind_zeroblob(select, 1, 0);
+            }
+            int code;
+            while ((code = sqlite3_step(select)) == SQLITE_ROW && bytes < kMostBytes) {
+                const void* keyBytes = sqlite3_column_blob(select, 0);
+                std::string key(keyBytes ? static_cast<const char*>(keyBytes) : "",
+                                keyBytes ? static_cast<size_t>(sqlite3_column_bytes(select, 0)) : 0);
+                if (walk == 0) {
+                    lastUp = key;
+                    haveLastUp = true;
+                }
+                int keyStorage = sqlite3_column_type(select, 0);
+                int type = sqlite3_column_int(select, 1);
+                if ((keyStorage != SQLITE_BLOB && keyStorage != SQLITE_TEXT) ||
+                    sqlite3_column_type(select, 1) != SQLITE_INTEGER ||
+                    !storageFits(type, sqlite3_column_type(select, 2))) {
+                    ++skipped;
+                    continue;
+                }
+                SalvagedRow row;
+                row.key = std::move(key);
+                row.type = type;
+                row.value.reset(sqlite3_value_dup(sqlite3_column_value(select, 2)));
+                if (!row.value) {
+                    ++skipped;
+                    continue;
+                }
+                bytes += row.key.size() + static_cast<size_t>(sqlite3_column_bytes(select, 2));
+                rows.push_back(std::move(row));
+            }
+            sqlite3_finalize(select);
+            if (code == SQLITE_DONE) {
+                whole = walk == 0;
+                break;
+            }
+        }
+    }
+    sqlite3_close_v2(db);
+    // Reading made an empty journal where there was none; the damaged file is kept as it was.
+    struct stat info;
+    if (!hadJournal && ::stat(journal.c_str(), &info) == 0 && info.st_size == 0) ::unlink(journal.c_str());
+    return whole && skipped == 0;
 }
 
 std::string timeStamp() {
@@ -107,17 +215,67 @@ bool UserDefault::ensureOpen() {
     if (ensureDirectory(folder)) {
         std::string path = folder + "/" + kFileName;
         std::string why;
-        OpenResult result = openFile(path, why);
+        OpenResult result = OpenResult::Damaged;
+        if (emptyFileLeftBehind(path)) {
+            why = "an empty file, 0 bytes";
+        } else {
+            result = openFile(path, why);
+        }
+        std::vector<SalvagedRow> rows;
+        int skipped = 0;
+        bool whole = true;
         if (result == OpenResult::Damaged) {
+            whole = salvageRows(path, kCreateTable, rows, skipped);
             keepAside(path, why);
             result = openFile(path, why);
         }
-        if (result == OpenResult::Ok) return true;
+        if (result == OpenResult::Ok) {
+            if (!rows.empty() || !whole) carryOver(rows, whole, skipped);
+            return true;
+        }
         log("UserDefault: cannot use %s (%s); settings are kept in memory for this run", path.c_str(), why.c_str());
     } else {
         log("UserDefault: no data folder %s; settings are kept in memory for this run", folder.c_str());
     }
     return openMemory();
+}
+
+bool UserDefault::emptyFileLeftBehind(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return false;
+    // Before the first checkpoint every commit is in the journal alone: an empty file beside a
+    // journal that holds something is a store, not damage.
+    struct stat journal;
+    return ::stat((path + "-wal").c_str(), &journal) != 0 || journal.st_size == 0;
+}
+
+void UserDefault::carryOver(const std::vector<SalvagedRow>& rows, bool whole, int skipped) {
+    size_t carried = 0;
+    {
+        Transaction transaction(*this);
+        for (const SalvagedRow& row : rows) {
+            sqlite3_reset(upsert_);
+            sqlite3_clear_bindings(upsert_);
+            sqlite3_bind_blob(upsert_, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(upsert_, 2, row.type);
+            sqlite3_bind_value(upsert_, 3, row.value.get());
+            int code = sqlite3_step(upsert_);
+            sqlite3_reset(upsert_);
+            if (code == SQLITE_DONE) {
+                ++carried;
+            } else {
+                log("UserDefault: %s not carried over: %s", keyForLog(row.key).c_str(), sqlite3_errmsg(db_));
+            }
+        }
+    }
+    flush();
+    if (whole) {
+        log("UserDefault: carried all %zu settings of the damaged file into the fresh store", carried);
+    } else {
+        log("UserDefault: carried %zu settings of the damaged file into the fresh store; %d rows were unreadable "
+            "and the rest of the file could not be read",
+            carried, skipped);
+    }
 }
 
 UserDefault::OpenResult UserDefault::openFile(const std::string& path, std::string& why) {
@@ -139,9 +297,10 @@ UserDefault::OpenResult UserDefault::openFile(const std::string& path, std::stri
 
     std::string message;
     // The whole file is checked once at start-up, while it is small, so that damage is found here
-    // rather than as a lost value later.
+    // rather than as a lost value later. The full check, not the quick one: a key out of order on a
+    // page passes the quick check and then cannot be found by a lookup.
     sqlite3_stmt* statement = nullptr;
-    code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &statement, nullptr);
+    code = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &statement, nullptr);
     std::string verdict;
     int rows = 0;
     while (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -277,31 +436,26 @@ bool UserDefault::read(const std::string& key, Value& out) {
     }
     int type = sqlite3_column_int(select_, 0);
     int storage = sqlite3_column_type(select_, 1);
-    bool ok = true;
+    bool ok = storageFits(type, storage);
     switch (static_cast<StoredType>(type)) {
         case StoredType::Bool:
-            ok = storage == SQLITE_INTEGER;
             out = Value(sqlite3_column_int64(select_, 1) != 0);
             break;
         case StoredType::Integer:
-            ok = storage == SQLITE_INTEGER;
             out = Value(static_cast<long long>(sqlite3_column_int64(select_, 1)));
             break;
         case StoredType::Double:
-            // SQLite keeps NaN as NULL.
-            ok = storage == SQLITE_FLOAT || storage == SQLITE_NULL;
             out = Value(storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
                                                : sqlite3_column_double(select_, 1));
             break;
         case StoredType::String: {
-            ok = storage == SQLITE_BLOB || storage == SQLITE_TEXT;
             const void* bytes = sqlite3_column_blob(select_, 1);
             int length = sqlite3_column_bytes(select_, 1);
             out = Value(std::string(bytes ? static_cast<const char*>(bytes) : "", bytes ? static_cast<size_t>(length) : 0));
             break;
         }
         default:
-            ok = false;
+            break;
     }
     sqlite3_reset(select_);
     if (!ok) log("UserDefault: stored value of %s is unreadable (type %d)", keyForLog(key).c_str(), type);

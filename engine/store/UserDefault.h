@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -11,12 +12,14 @@ struct sqlite3_stmt;
 namespace fw {
 
 class Value;
+struct SalvagedRow;
 
 // Every set is one committed transaction (WAL journal, synchronous=FULL), so a crash or kill at any
 // moment leaves each key at its last stored value. Several sets that must change together go inside
-// a UserDefault::Transaction. Keys and values may hold any bytes, NULs included. A damaged settings
-// file is kept aside as "settings.db.damaged-<time>" and a fresh store is started; when no file can
-// be used at all, values live in memory for the rest of the run (logged). Main thread only.
+// a UserDefault::Transaction. Keys and values may hold any bytes, NULs included. The file is checked
+// whole when it opens; a damaged or empty settings file is kept aside as "settings.db.damaged-<time>",
+// a fresh store is started and every row that still reads is carried into it (logged); when no file
+// can be used at all, values live in memory for the rest of the run (logged). Main thread only.
 class UserDefault {
 public:
     // The process-wide store, opened on first use in the data folder.
@@ -85,6 +88,9 @@ private:
     bool prepareStatements(std::string& why);
     void closeDatabase();
     void keepAside(const std::string& path, const std::string& why);
+    static bool emptyFileLeftBehind(const std::string& path);
+    // Writes what was read out of a damaged file into the fresh store, in one transaction.
+    void carryOver(const std::vector<SalvagedRow>& rows, bool whole, int skipped);
 
     // Looks the key up; false when missing or unreadable (logged).
     bool read(const std::string& key, Value& out);

@@ -222,6 +222,8 @@ TEST_F(UserDefaultTest, storeIsInWalModeAndTheFolderIsCreated) {
     sqlite3_close(db);
 }
 
+// Files that are not a settings store at all: kept aside, and nothing of them is taken. (Damage to
+// a real store, where what still reads is carried over, is tested in the game's DamagedStoreTest.)
 TEST_F(UserDefaultTest, damagedFileIsKeptAsideAndAFreshStoreStarts) {
     // A real settings file to damage.
     store()->setIntegerForKey("coins", 1234);
@@ -244,14 +246,9 @@ TEST_F(UserDefaultTest, damagedFileIsKeptAsideAndAFreshStoreStarts) {
         const char* what;
         std::string bytes;
     };
-    // The header of the table's first page: not a page type SQLite knows.
-    std::string pageDamage = good;
-    for (size_t i = 4096; i < 4096 + 12; ++i) pageDamage[i] = static_cast<char>(0xA5);
     const Case cases[] = {
         {"garbage", std::string(5000, '\x5a')},
         {"truncated to a few bytes", good.substr(0, 50)},
-        {"truncated mid-way", good.substr(0, good.size() / 2)},
-        {"damaged page", pageDamage},
         {"text file", "coins=5\n"},
         {"someone else's database", otherDatabase(scratch.file("other.db"), "CREATE TABLE people(name TEXT)")},
         {"settings table of another shape",

@@ -1,6 +1,7 @@
 // The library's load hook and the entries an Android activity's GL renderer drives: surface ready
 // (first start, or the GL context came back), one frame, touches, keys, pause and resume.
 #include <jni.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "HostRemoteKeys.h"
 #include "InvokingJava.h"
 #include "SceneDump.h"
+#include "android/LogcatLog.h"
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
@@ -56,17 +58,25 @@ constexpr jint kAndroidKeyMenu = 82;
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    fw::useLogcat();
     fw::JniHelper::setJavaVM(vm);
     return JNI_VERSION_1_4;
 }
 
-// Where the app's data files are read from and where the settings store is kept; before the first
-// surface. Either may be empty to keep the default.
+// Where the app's data files are read from — the APK itself (its assets/ folder), or a folder — and
+// where the settings store is kept; before the first surface. Either may be empty to keep the default.
 JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeSetPaths(JNIEnv* env, jclass, jstring assets,
                                                                         jstring writable) {
-    std::string assetDir = stringArgument(env, assets);
+    std::string assetPath = stringArgument(env, assets);
     std::string dataDir = stringArgument(env, writable);
-    if (!assetDir.empty()) fw::FileUtils::getInstance()->addSearchPath(assetDir);
+    if (!assetPath.empty()) {
+        struct stat info;
+        if (::stat(assetPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            fw::FileUtils::getInstance()->addArchive(assetPath, "assets");
+        } else {
+            fw::FileUtils::getInstance()->addSearchPath(assetPath);
+        }
+    }
     if (!dataDir.empty()) {
         fw::UserDefault::setDataDirectory(dataDir);
         fw::FileUtils::getInstance()->setWritablePath(dataDir);

@@ -11,11 +11,15 @@ LogSink& currentSink() {
     static LogSink sink;
     return sink;
 }
-}  // namespace
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+void writeToStderr(LogLevel, const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+LogWriter& currentWriter() {
+    static LogWriter writer = writeToStderr;
+    return writer;
+}
+
+void emit(LogLevel level, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -26,18 +30,37 @@ void log(const char* format, ...) {
         std::vsnprintf(buffer.data(), buffer.size(), format, args);
         line.assign(buffer.data(), static_cast<size_t>(length));
     }
-    va_end(args);
-
     if (currentSink()) {
         currentSink()(line);
     } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        currentWriter()(level, line);
     }
+}
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    emit(LogLevel::Info, format, args);
+    va_end(args);
+}
+
+void logAt(LogLevel level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    emit(level, format, args);
+    va_end(args);
 }
 
 LogSink setLogSink(LogSink sink) {
     LogSink previous = std::move(currentSink());
     currentSink() = std::move(sink);
+    return previous;
+}
+
+LogWriter setLogWriter(LogWriter writer) {
+    LogWriter previous = currentWriter();
+    currentWriter() = writer ? writer : writeToStderr;
     return previous;
 }
 

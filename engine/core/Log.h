@@ -1,4 +1,4 @@
-// Diagnostics: printf-style lines to stderr (the platform log on Android).
+// Diagnostics: printf-style lines to the platform log (stderr on Linux, logcat on Android).
 #pragma once
 
 #include <functional>
@@ -6,13 +6,23 @@
 
 namespace fw {
 
-// Writes one formatted line (a newline is added). Safe to call from any code on the main thread.
-void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// How much a line matters to whoever reads the platform log. Plain log() lines are Info.
+enum class LogLevel { Debug, Info, Warning, Error };
 
-// Routes every later line to `sink` instead of stderr (tests read what was logged); an empty
-// function restores stderr. Returns the previous sink.
+// Writes one formatted line (a newline is added) at Info. Safe to call from any code on the main thread.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same at `level`: bad input the game repairs is a Warning, something it cannot show an Error.
+void logAt(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Routes every later line to `sink` instead of the platform log (tests read what was logged); an
+// empty function restores the platform log. Returns the previous sink.
 using LogSink = std::function<void(const std::string& line)>;
 LogSink setLogSink(LogSink sink);
+
+// Where lines go when no sink is set: stderr by default; the Android entry installs logcat. Null
+// restores stderr. Returns the previous writer.
+using LogWriter = void (*)(LogLevel level, const std::string& line);
+LogWriter setLogWriter(LogWriter writer);
 
 // Captures the lines logged while it lives, then restores the previous sink.
 class LogCapture {

@@ -52,7 +52,45 @@ bool isRegularFile(const std::string& path) {
 
 std::string printable(const std::string& name) { return escapeForLog(name); }
 
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& data, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    unsigned char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.insert(data.end(), buffer, buffer + got);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = "read error";
+        return false;
+    }
+    return true;
+}
+
+class FolderSource : public FileSource {
+public:
+    explicit FolderSource(const std::string& root) : FileSource(root) {}
+    bool hasFile(const std::string& relative) const override { return isRegularFile(join(root(), relative)); }
+    bool read(const std::string& relative, FileBytes& out, std::string& error) const override {
+        std::vector<unsigned char> data;
+        if (!readWholeFile(join(root(), relative), data, error)) return false;
+        out = FileBytes(std::move(data));
+        return true;
+    }
+};
+
 }  // namespace
+
+FileBytes::FileBytes(std::vector<unsigned char> owned)
+    : owned_(std::move(owned)), view_(owned_.data()), size_(owned_.size()) {}
+
+FileBytes::FileBytes(std::shared_ptr<const void> keepAlive, const unsigned char* data, size_t size)
+    : keepAlive_(std::move(keepAlive)), view_(data), size_(size) {}
+
+std::shared_ptr<FileSource> makeFolderSource(const std::string& root) { return std::make_shared<FolderSource>(root); }
 
 bool normaliseRelativeName(const std::string& name, std::string& out) {
     std::vector<std::string> segments;
@@ -83,122 +121,139 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    searchFolders_.clear();
-    for (const std::string& folder : folders) {
-        std::string tidy = tidyFolder(folder);
-        bool known = false;
-        for (const std::string& existing : searchFolders_) known = known || existing == tidy;
-        if (!known) searchFolders_.push_back(tidy);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sources_.clear();
     }
+    for (const std::string& folder : folders) addSearchPath(folder);
 }
 
 void FileUtils::addSearchPath(const std::string& folder, bool front) {
+    addSource(makeFolderSource(tidyFolder(folder)), front);
+}
+
+void FileUtils::addArchive(const std::string& archivePath, const std::string& folderInArchive, bool front) {
+    std::string folder;
+    if (!normaliseRelativeName(folderInArchive, folder)) {
+        logAt(LogLevel::Warning, "FileUtils: refused archive folder that leaves the archive: %s",
+              printable(folderInArchive).c_str());
+        return;
+    }
+    addSource(makeZipSource(tidyFolder(archivePath), folder), front);
+}
+
+void FileUtils::addSource(std::shared_ptr<FileSource> source, bool front) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::string tidy = tidyFolder(folder);
-    for (const std::string& existing : searchFolders_) {
-        if (existing == tidy) return;
+    for (const auto& existing : sources_) {
+        if (existing->root() == source->root()) return;
     }
     if (front) {
-        searchFolders_.insert(searchFolders_.begin(), tidy);
+        sources_.insert(sources_.begin(), std::move(source));
     } else {
-        searchFolders_.push_back(tidy);
+        sources_.push_back(std::move(source));
     }
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return searchFolders_;
+    std::vector<std::string> roots;
+    for (const auto& source : sources_) roots.push_back(source->root());
+    return roots;
 }
 
-std::string FileUtils::resolve(const std::string& name, bool& refused) const {
+FileUtils::Found FileUtils::resolve(const std::string& name, bool& refused) const {
     refused = false;
     if (name.empty()) {
-        log("FileUtils: empty file name");
+        logAt(LogLevel::Warning, "FileUtils: empty file name");
         refused = true;
-        return std::string();
+        return {};
     }
     if (name.find('\0') != std::string::npos) {
-        log("FileUtils: refused file name with a NUL byte: %s", printable(name).c_str());
+        logAt(LogLevel::Warning, "FileUtils: refused file name with a NUL byte: %s", printable(name).c_str());
         refused = true;
-        return std::string();
+        return {};
     }
 
-    std::vector<std::string> folders;
+    std::vector<std::shared_ptr<FileSource>> sources;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        folders = searchFolders_;
+        sources = sources_;
     }
-    if (folders.empty()) folders.push_back(tidyFolder(""));
+    if (sources.empty()) sources.push_back(makeFolderSource(tidyFolder("")));
 
     if (name[0] == '/') {
-        // Only a path inside one of the folders is accepted: anything else would let data name any
+        // Only a path inside one of the sources is accepted: anything else would let data name any
         // file on the machine.
-        for (const std::string& folder : folders) {
-            std::string prefix = folder == "/" ? "/" : folder + "/";
+        for (const auto& source : sources) {
+            const std::string& root = source->root();
+            std::string prefix = root == "/" ? "/" : root + "/";
             if (name.compare(0, prefix.size(), prefix) != 0) continue;
             std::string relative;
             if (!normaliseRelativeName(name.substr(prefix.size()), relative) || relative.empty()) continue;
-            std::string path = join(folder, relative);
-            return isRegularFile(path) ? path : std::string();
+            if (!source->hasFile(relative)) return {};
+            return {source, relative, join(root, relative)};
         }
-        log("FileUtils: refused absolute path outside the search folders: %s", printable(name).c_str());
+        logAt(LogLevel::Warning, "FileUtils: refused absolute path outside the search folders: %s",
+              printable(name).c_str());
         refused = true;
-        return std::string();
+        return {};
     }
 
     std::string relative;
     if (!normaliseRelativeName(name, relative) || relative.empty()) {
-        log("FileUtils: refused file name that leaves the search folders: %s", printable(name).c_str());
+        logAt(LogLevel::Warning, "FileUtils: refused file name that leaves the search folders: %s",
+              printable(name).c_str());
         refused = true;
-        return std::string();
+        return {};
     }
-    for (const std::string& folder : folders) {
-        std::string path = join(folder, relative);
-        if (isRegularFile(path)) return path;
+    for (const auto& source : sources) {
+        if (source->hasFile(relative)) return {source, relative, join(source->root(), relative)};
     }
-    return std::string();
+    return {};
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     bool refused = false;
-    std::string path = resolve(name, refused);
-    if (path.empty() && !refused) log("FileUtils: file not found: %s", printable(name).c_str());
-    return path;
+    Found found = resolve(name, refused);
+    if (!found.source && !refused) logAt(LogLevel::Warning, "FileUtils: file not found: %s", printable(name).c_str());
+    return found.fullPath;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {
     bool refused = false;
-    return !resolve(name, refused).empty();
+    return resolve(name, refused).source != nullptr;
+}
+
+FileBytes FileUtils::getFileBytes(const std::string& name) const {
+    bool refused = false;
+    Found found = resolve(name, refused);
+    if (!found.source) {
+        if (!refused) logAt(LogLevel::Warning, "FileUtils: file not found: %s", printable(name).c_str());
+        return {};
+    }
+    FileBytes bytes;
+    std::string error;
+    if (!found.source->read(found.relative, bytes, error)) {
+        logAt(LogLevel::Warning, "FileUtils: cannot read %s: %s", printable(found.fullPath).c_str(), error.c_str());
+        return {};
+    }
+    return bytes;
 }
 
 std::vector<unsigned char> FileUtils::getFileData(const std::string& name) const {
-    std::string path = fullPathForFilename(name);
-    if (path.empty()) return {};
-    return readFileAtPath(path);
+    return getFileBytes(name).toVector();
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
-    std::vector<unsigned char> data = getFileData(name);
-    return std::string(data.begin(), data.end());
+    FileBytes data = getFileBytes(name);
+    return std::string(reinterpret_cast<const char*>(data.data()), data.size());
 }
 
 std::vector<unsigned char> FileUtils::readFileAtPath(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        log("FileUtils: cannot open %s: %s", printable(path).c_str(), std::strerror(errno));
-        return {};
-    }
     std::vector<unsigned char> data;
-    unsigned char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        data.insert(data.end(), buffer, buffer + got);
-    }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        log("FileUtils: error while reading %s", printable(path).c_str());
+    std::string error;
+    if (!readWholeFile(path, data, error)) {
+        log("FileUtils: cannot read %s: %s", printable(path).c_str(), error.c_str());
         return {};
     }
     return data;

@@ -1,10 +1,13 @@
-// Finding and reading the app's data files through an ordered list of search folders, and the folder
-// the app may write to.
+// Finding and reading the app's data files through an ordered list of sources — plain folders, or a
+// folder inside a zip archive (the APK's assets/ on Android) — and the folder the app may write to.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/FileSource.h"
 
 namespace fw {
 
@@ -19,7 +22,12 @@ public:
     // Appends a folder (or puts it first when `front` is true). An empty folder means the working
     // directory; a folder already in the list is not added twice.
     void addSearchPath(const std::string& folder, bool front = false);
+    // The roots of the sources in search order (an archive's is "<archive>/<folder>").
     std::vector<std::string> getSearchPaths() const;
+    // Adds the files under `folderInArchive` of the zip archive `archivePath` as one more source
+    // (first when `front`). An archive that cannot be read is logged once and holds no files, so
+    // every name then looks missing, exactly as with a folder that lacks them.
+    void addArchive(const std::string& archivePath, const std::string& folderInArchive, bool front = false);
 
     // The path of the first search folder holding `name` as a regular file; empty string and a log
     // line when it is missing or refused. Names come from game data, so only relative names that stay
@@ -33,6 +41,9 @@ public:
     // The whole file `name` (resolved as above); empty and a log line when missing, refused or
     // unreadable. Allocates the file's size.
     std::vector<unsigned char> getFileData(const std::string& name) const;
+    // As getFileData, without a copy where the source can avoid it (a stored archive entry is a
+    // view into the mapped archive).
+    FileBytes getFileBytes(const std::string& name) const;
     // As getFileData, as a byte string.
     std::string getStringFromFile(const std::string& name) const;
 
@@ -48,11 +59,17 @@ public:
 
 private:
     FileUtils() = default;
+    struct Found {
+        std::shared_ptr<FileSource> source;
+        std::string relative;
+        std::string fullPath;
+    };
     // Resolves without logging a missing file; `refused` tells a refused name from a missing one.
-    std::string resolve(const std::string& name, bool& refused) const;
+    Found resolve(const std::string& name, bool& refused) const;
+    void addSource(std::shared_ptr<FileSource> source, bool front);
 
     mutable std::mutex mutex_;
-    std::vector<std::string> searchFolders_;
+    std::vector<std::shared_ptr<FileSource>> sources_;
     std::string writableFolder_;
 };
 

@@ -17,9 +17,9 @@ uint64_t nextUniqueId() {
     static uint64_t next = 0;
     return ++next;
 }
-bool startsWith(const std::vector<unsigned char>& bytes, const char* magic, size_t offset = 0) {
+bool startsWith(const unsigned char* bytes, size_t size, const char* magic, size_t offset = 0) {
     size_t n = std::strlen(magic);
-    return bytes.size() >= offset + n && std::memcmp(bytes.data() + offset, magic, n) == 0;
+    return size >= offset + n && std::memcmp(bytes + offset, magic, n) == 0;
 }
 }  // namespace
 
@@ -43,13 +43,17 @@ Texture2D* Texture2D::createWithImage(Image image) {
 }
 
 Texture2D* Texture2D::createWithData(const std::vector<unsigned char>& bytes, const std::string& nameForLog) {
+    return createWithData(bytes.data(), bytes.size(), nameForLog);
+}
+
+Texture2D* Texture2D::createWithData(const unsigned char* bytes, size_t size, const std::string& nameForLog) {
     Image image;
     std::string error;
-    bool pvr = startsWith(bytes, "CCZ") || startsWith(bytes, "PVR\x03") || startsWith(bytes, "PVR!", 44);
-    bool ok = pvr ? decodePvrCcz(bytes.data(), bytes.size(), image, error)
-                  : decodePng(bytes.data(), bytes.size(), image, error);
+    bool pvr = startsWith(bytes, size, "CCZ") || startsWith(bytes, size, "PVR\x03") ||
+               startsWith(bytes, size, "PVR!", 44);
+    bool ok = pvr ? decodePvrCcz(bytes, size, image, error) : decodePng(bytes, size, image, error);
     if (!ok) {
-        fw::log("Texture2D: cannot decode \"%s\": %s", nameForLog.c_str(), error.c_str());
+        fw::logAt(LogLevel::Error, "Texture2D: cannot decode \"%s\": %s", nameForLog.c_str(), error.c_str());
         return nullptr;
     }
     return createWithImage(std::move(image));

@@ -20,6 +20,7 @@ public:
     // Decodes `bytes` — PVR.CCZ (or bare PVR) when they start with its magic, otherwise PNG — into a
     // texture; auto-released. Null and one log line naming `nameForLog` when the data is unreadable.
     static Texture2D* createWithData(const std::vector<unsigned char>& bytes, const std::string& nameForLog);
+    static Texture2D* createWithData(const unsigned char* bytes, size_t size, const std::string& nameForLog);
 
     ~Texture2D() override;
 

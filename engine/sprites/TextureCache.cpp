@@ -29,12 +29,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         aliases_[path] = full;
         return existing->second.get();
     }
-    std::vector<unsigned char> bytes = files->getFileData(full);
+    // A stored archive entry is decoded straight from the mapped archive, without a copy.
+    FileBytes bytes = files->getFileBytes(full);
     if (bytes.empty()) {
-        fw::log("TextureCache: \"%s\" is empty or unreadable", full.c_str());
+        fw::logAt(LogLevel::Warning, "TextureCache: \"%s\" is empty or unreadable", full.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithData(bytes, full);
+    Texture2D* texture = Texture2D::createWithData(bytes.data(), bytes.size(), full);
     if (texture == nullptr) return nullptr;
     textures_[full] = texture;
     if (path != full) aliases_[path] = full;

@@ -164,6 +164,12 @@ bool Task::initWith(int mode) {
             fw::Sprite::create(DefinePictureName::sQRNbarYellow, fw::Rect(barWidth, 0, kCapWidth, barHeight));
         cap->setPosition(barWidth + kCapWidth / 2, barHeight / 2);
         bar->addChild(cap, 0, 1);
+        // The count sits at the track's right end on the title's line, so the row says how far it
+        // has gone without reading the bar.
+        fw::LabelBMFont* count = fw::LabelBMFont::create("0/0", smallFont);
+        count->setAnchorPoint(fw::Vec2(1, 0));
+        count->setPosition(bar->getPositionX() + barWidth + kCapWidth, title->getPositionY());
+        bg->addChild(count, 0, rowTag + kCountTagOffset);
 
         std::string goalText = rowCountsGroups(rowTag) ? "0" + groupsSuffix : "0";
         fw::LabelBMFont* goal = fw::LabelBMFont::create(goalText, smallFont);
@@ -228,6 +234,9 @@ void Task::showDataTasks(int tag, int index, const int32_t* goals, int32_t progr
     } else {
         bar->setTextureRect(fw::Rect(0, 0, 0, barHeight));
         if (cap) cap->setVisible(false);
+    }
+    if (auto* count = dynamic_cast<fw::LabelBMFont*>(bg->getChildByTag(tag + kCountTagOffset))) {
+        count->setString(formatInt("%d", std::max(progress, int32_t(0))) + formatInt("/%d", goal));
     }
     if (auto* goalLabel = dynamic_cast<fw::LabelBMFont*>(bg->getChildByTag(tag + 1))) {
         std::string text = formatInt("%d", goal);

@@ -33,6 +33,9 @@ public:
     static constexpr int kRowCombo = 21;
     // Tag of the level-target label on the frame.
     static constexpr int kLevelTargetTag = 31;
+    // Beside each row's title, at its track's right end: the count so far against the goal, "12/50";
+    // tag row tag + 40 on the frame.
+    static constexpr int kCountTagOffset = 40;
     // Highest stage of a mission: its last goal repeats for ever.
     static constexpr int kLastStage = 10;
 

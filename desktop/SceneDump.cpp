@@ -1,5 +1,6 @@
 #include "SceneDump.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -106,7 +107,29 @@ void appendNode(std::string& out, const fw::Node& node, const fw::Vec2& worldPos
     appendNumber(out, worldPosition.x);
     out += ", ";
     appendNumber(out, worldPosition.y);
-    out += "], \"children\": [";
+    out += "]";
+    // The node's own rectangle in world design points (the axis-aligned box around it once turned
+    // or scaled), for checks of what covers what.
+    const fw::Size& size = node.getContentSize();
+    if (size.width > 0.0f && size.height > 0.0f) {
+        fw::AffineTransform toWorld = node.getNodeToWorldTransform();
+        fw::Vec2 corners[4] = {toWorld.apply({0.0f, 0.0f}), toWorld.apply({size.width, 0.0f}),
+                               toWorld.apply({0.0f, size.height}), toWorld.apply({size.width, size.height})};
+        float box[4] = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const fw::Vec2& c : corners) {
+            box[0] = std::min(box[0], c.x);
+            box[1] = std::min(box[1], c.y);
+            box[2] = std::max(box[2], c.x);
+            box[3] = std::max(box[3], c.y);
+        }
+        out += ", \"box\": [";
+        for (int i = 0; i < 4; ++i) {
+            if (i) out += ", ";
+            appendNumber(out, box[i]);
+        }
+        out += "]";
+    }
+    out += ", \"children\": [";
     const auto& children = node.getChildren();
     if (!children.empty()) {
         out += "\n";

@@ -21,7 +21,7 @@ public:
 
 }  // namespace
 
-TEST(SceneDumpTest, writesClassTagFrameTextVisibilityWorldPositionAndChildren) {
+TEST(SceneDumpTest, writesClassTagFrameTextVisibilityWorldPositionBoxAndChildren) {
     addNodeTextReader([](const fw::Node& node, std::string& text) {
         auto* t = dynamic_cast<const TextNode*>(&node);
         if (t) text = t->text;
@@ -45,9 +45,10 @@ TEST(SceneDumpTest, writesClassTagFrameTextVisibilityWorldPositionAndChildren) {
     EXPECT_NE(json.find("{\"class\": \"Node\", \"tag\": 3, \"visible\": true, \"position\": [100, 0]"),
               std::string::npos)
         << json;
-    // Inside a node at (100, 0) scaled 2, the point (10, 20) is at (120, 40) in the world.
+    // Inside a node at (100, 0) scaled 2, the point (10, 20) is at (120, 40) in the world, and the
+    // centred 4 x 4 sprite covers 8 x 8 points around it.
     EXPECT_NE(json.find("{\"class\": \"Sprite\", \"tag\": -1, \"visible\": false, \"position\": [120, 40], "
-                        "\"children\": []}"),
+                        "\"box\": [116, 36, 124, 44], \"children\": []}"),
               std::string::npos)
         << json;
     // Quotes and control characters escaped, an invalid byte replaced.

@@ -153,6 +153,10 @@ TEST_F(TaskTest, theOverlayShowsEachRowsGoalRewardsAndAFractionalBar) {
     EXPECT_EQ(text(task.get(), Task::kRowCreatures + 3), "+50");
     EXPECT_EQ(text(task.get(), Task::kRowCreatures + 4), "+10");
     EXPECT_EQ(text(task.get(), Task::kLevelTargetTag), std::to_string(score->getSLTop(1)));
+    // Each row also counts in words what its bar shows: the carried-over 10 of 100, 5 of 20, none yet.
+    EXPECT_EQ(text(task.get(), Task::kRowCreatures + Task::kCountTagOffset), "10/100");
+    EXPECT_EQ(text(task.get(), Task::kRowGroups4 + Task::kCountTagOffset), "5/20");
+    EXPECT_EQ(text(task.get(), Task::kRowCombo + Task::kCountTagOffset), "0/10");
 }
 
 TEST_F(TaskTest, aBarNoWiderThanItsCapIsNotDrawnAndAPassedGoalShowsFull) {

@@ -15,6 +15,8 @@ struct DumpedNode {
     bool hasText = false;
     bool visible = true;
     float x = 0.0f, y = 0.0f;  // world design points
+    bool hasBox = false;       // nodes with a size: their box in world design points
+    float left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
     std::vector<std::unique_ptr<DumpedNode>> children;
     const DumpedNode* parent = nullptr;
 
@@ -166,6 +168,10 @@ private:
                 ok = boolean(n.visible);
             } else if (key == "position") {
                 ok = eat('[') && number(n.x) && eat(',') && number(n.y) && eat(']');
+            } else if (key == "box") {
+                ok = eat('[') && number(n.left) && eat(',') && number(n.bottom) && eat(',') && number(n.right) &&
+                     eat(',') && number(n.top) && eat(']');
+                n.hasBox = ok;
             } else if (key == "children") {
                 if (!eat('[')) return false;
                 if (!eat(']')) {

@@ -39,7 +39,7 @@ def bars(g):
     return {"TP/ingame/bar/timebar.png": fill("#FF8C1A"), "TP/ingame/bar/timebar_yellow.png": fill("#FFD23F"),
             "TP/ingame/bar/timebar_green.png": fill("#57C84D"), "TP/ingame/bar/timebar_red.png": fill("#F25F5C"),
             "TP/ingame/bar/hotmode_bar.png": ui.capsule_bar(g, 60, 20, "#F25F5C", "#7E2A24"),
-            "TP/ingame/bar/bar_yellow.png": ui.capsule_bar(g, 200, 10, GOLD, GOLD_LINE),
+            "TP/ingame/bar/bar_yellow.png": ui.capsule_bar(g, 200, 6, GOLD, GOLD_LINE),
             "TP/ingame/bar/water_gray1.png": img(g, 40, 32, water)}
 
 

@@ -823,17 +823,38 @@ def task_atlas(g):
     title = {"en": "Missions", "de": "Missionen", "pt": "Missões"}[g.lang]
     done = {"en": "Mission complete!", "de": "Mission erfüllt!", "pt": "Missão cumprida!"}[g.lang]
 
+    target = {"en": "Next level at", "de": "Nächstes Level bei", "pt": "Próximo nível em"}[g.lang]
+
     def frame_(ctx, w, h):
+        # Laid out for the game's placements on a 546 x 656 grid (y up): per row k the title's base
+        # line at 440 - 77k, the bar from x 98 at 429 - 76.5k, the rewards centred 18 below the bar
+        # and ending at x 212 (score %), 310 (coins) and 390 (time); the level target at (273, 487).
+        def gy(v):
+            return h - v * h / 656.0
+
+        def gx(v):
+            return v * w / 546.0
         ui.panel(ctx, 1, 10, w - 2, h - 12, "water", 14)
         ui.ribbon(ctx, w / 2, 14, w * 0.55, 24)
         outlined_text(ctx, title, w / 2, 14, 14, max_w=w * 0.5)
-        # one box per mission row, from the reward line (row y 411) up over the title (440 and
-        # a line of text above it), on the game's 656-high grid with rows 78 apart
+        outlined_text(ctx, target, w / 2, gy(528), 9, fill=WARM, max_w=w * 0.7, shadow=False)
+        bar_w = 400 * w / 546.0  # the bar image's width, HD points on the 546 grid
         for k in range(5):
-            y = h - (433 - 78 * k) * h / 656
-            rounded_rect(ctx, w * 0.08, y - h * 0.0525, w * 0.84, h * 0.105, 8)
-            set_colour(ctx, WHITE, 0.09)
+            # the row's box: from under its rewards (396 - 77k) to over its title (470 - 77k)
+            top, bottom = gy(471 - 77 * k), gy(395 - 77 * k)
+            rounded_rect(ctx, w * 0.06, top, w * 0.88, bottom - top, 7)
+            set_colour(ctx, WHITE, 0.11 if k % 2 == 0 else 0.06)
             ctx.fill()
+            # the bar's empty track, a little larger than the bar so its rim shows round the fill
+            by = 429 - 76.5 * k
+            rounded_rect(ctx, gx(98) - 1, gy(by + 12) - 1, bar_w + 2, gy(by) - gy(by + 12) + 2, 4)
+            fill_stroke(ctx, "#0B2545", "#5FB8E6", 0.8)
+            # what each reward pays, right after its number
+            ry = gy(by - 18)
+            star_path(ctx, gx(212) + 7, ry, 5, 2.2)
+            fill_stroke(ctx, GOLD, GOLD_LINE, 0.9)
+            ui.icon(ctx, "coin", gx(310) + 6.5, ry, 9)
+            ui.icon(ctx, "clock", gx(390) + 7, ry, 10)
     out.append(("task_frame.png", img(g, 546 / 2, 656 / 2, frame_)))
 
     def tip(ctx, w, h):
@@ -866,7 +887,7 @@ def task_atlas(g):
             ctx.arc(w / 2, h / 2, w / 2 - 1, 0, 2 * math.pi)
             fill_stroke(ctx, SAND, SAND_LINE, 1.4)
             mission_icon(ctx, kind, w / 2, h / 2, w * 0.72)
-        out.append((name, img(g, 28, 28, d)))
+        out.append((name, img(g, 26, 26, d)))
     return out
 
 

@@ -12,7 +12,9 @@
 
 #include "AutoPlayer.h"
 #include "InGame.h"
+#include "MyTile.h"
 #include "Score.h"
+#include "Swap.h"
 #include "Task.h"
 
 #include "core/AutoreleasePool.h"
@@ -71,6 +73,18 @@ int missionsOf(const InGame* game) {
     return total;
 }
 
+// The determinism hash of the game as it stands.
+uint64_t hashOf(InGame* game, long long score, int frames) {
+    int colours[64] = {}, states[64] = {};
+    Swap* board = game->getSwap();
+    for (int cell = 0; cell < 64; ++cell) {
+        MyTile* tile = board ? board->getTile(cell) : nullptr;
+        colours[cell] = tile ? tile->getColor() : -1;
+        states[cell] = tile ? tile->getState() : -1;
+    }
+    return hashGameEnd(colours, states, score, game->timeLeft, frames);
+}
+
 // ---- the chart: bars on a plain background, numbers drawn with a tiny built-in digit font ----
 
 // 3 × 5 digits, one row of three bits per line, top line first.
@@ -112,7 +126,32 @@ struct Canvas {
     }
 };
 
+// One hash for all the games of a run: each game's in turn.
+uint64_t combinedHash(const std::vector<SimulatedGame>& games) {
+    uint64_t hash = 0;
+    for (const SimulatedGame& g : games) hash = hash * 1099511628211ull ^ g.hash;
+    return hash;
+}
+
 }  // namespace
+
+uint64_t hashGameEnd(const int (&colours)[64], const int (&states)[64], long long score, int timeTenths, int frames) {
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](long long value) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= uint64_t(value >> (8 * i)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int cell = 0; cell < 64; ++cell) {
+        mix(colours[cell]);
+        mix(states[cell]);
+    }
+    mix(score);
+    mix(timeTenths);
+    mix(frames);
+    return hash;
+}
 
 long long heapBytesInUse() {
 #ifdef TIDEPOOL_HEAP_FROM_SANITIZER
@@ -142,7 +181,8 @@ std::string describeSimulation(const SimulationSummary& summary) {
         "  missions completed: mean %.2f a game\n"
         "  speed: %.2f games a second, %.0fx real time (%.1f s of game time in %.3f s)\n"
         "  playing speed: %.0fx real time (without the %.1f ms a game takes to build its scene)\n"
-        "  heap in use: %.2f MiB after game %d, %.2f MiB after game %zu\n",
+        "  heap in use: %.2f MiB after game %d, %.2f MiB after game %zu\n"
+        "  determinism hash: %016llx\n",
         summary.mode, kModeNames[summary.mode], games.size(), finished, mean(scores), median(scores),
         scores.empty() ? 0.0 : *std::max_element(scores.begin(), scores.end()),
         mean(column(games, [](const SimulatedGame& g) { return g.level; })),
@@ -155,7 +195,7 @@ std::string describeSimulation(const SimulationSummary& summary) {
         summary.wallSec > summary.buildSec ? gameSec / (summary.wallSec - summary.buildSec) : 0.0,
         games.empty() ? 0.0 : summary.buildSec * 1000.0 / double(games.size()),
         double(summary.heapAfterTenth) / 1048576.0, std::min<int>(10, int(games.size())),
-        double(summary.heapAtEnd) / 1048576.0, games.size());
+        double(summary.heapAtEnd) / 1048576.0, games.size(), static_cast<unsigned long long>(combinedHash(games)));
     return text;
 }
 
@@ -266,6 +306,7 @@ int runSimulation(const LaunchOptions& options) {
         game.hotModes = score->getThot();
         game.moves = bot->getMoves() - movesBefore;
         game.missions = missionsOf(playing);
+        game.hash = hashOf(playing, game.score, frame);
         // The panel counts and stores the results, as a player watching it would let it.
         for (int i = 0; i < kPanelFrames && game.finished; ++i) director.step(kFrameSec);
         game.frames += game.finished ? kPanelFrames : 0;

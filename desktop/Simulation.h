@@ -20,6 +20,10 @@ struct SimulatedGame {
     int missions = 0;
     int frames = 0;
     bool finished = false;  // the game-over panel was reached within the frame cap
+    // The board (kind and state of every cell), the score and the clock when the game ended, hashed:
+    // the same seed must give the same value, so a change that was meant to change no rule can show
+    // that it did not.
+    uint64_t hash = 0;
 };
 
 struct SimulationSummary {
@@ -31,6 +35,10 @@ struct SimulationSummary {
     long long heapAfterTenth = -1;
     long long heapAtEnd = -1;
 };
+
+// The determinism hash of a game (see SimulatedGame::hash): 64-bit FNV-1a over the 64 cells' colour
+// ids and states, the score, the clock in tenths and the frames played.
+uint64_t hashGameEnd(const int (&colours)[64], const int (&states)[64], long long score, int timeTenths, int frames);
 
 // The summary's text, as printed.
 std::string describeSimulation(const SimulationSummary& summary);

@@ -74,6 +74,25 @@ TEST(SimulationTest, summaryGivesMeanMedianAndMaximumOfTheGames) {
     }
 }
 
+TEST(SimulationTest, determinismHashTellsApartGamesThatEndedOneDetailApart) {
+    int colours[64], states[64];
+    for (int cell = 0; cell < 64; ++cell) {
+        colours[cell] = 1 + cell % 6;
+        states[cell] = 0;
+    }
+    const uint64_t base = hashGameEnd(colours, states, 5000, 0, 3600);
+    EXPECT_EQ(hashGameEnd(colours, states, 5000, 0, 3600), base);
+    states[63] = 3;
+    EXPECT_NE(hashGameEnd(colours, states, 5000, 0, 3600), base) << "a tile still falling";
+    states[63] = 0;
+    std::swap(colours[0], colours[1]);
+    EXPECT_NE(hashGameEnd(colours, states, 5000, 0, 3600), base) << "two tiles in each other's place";
+    std::swap(colours[0], colours[1]);
+    EXPECT_NE(hashGameEnd(colours, states, 5001, 0, 3600), base) << "one point more";
+    EXPECT_NE(hashGameEnd(colours, states, 5000, 1, 3600), base) << "a tenth left on the clock";
+    EXPECT_NE(hashGameEnd(colours, states, 5000, 0, 3601), base) << "a frame longer";
+}
+
 TEST(SimulationTest, chartBarsAreAsTallAsTheirCounts) {
     SimulationSummary summary;
     // Three games at the bottom of the range, one at the top: the first bar is three times the last.

@@ -2,6 +2,7 @@
 
 #include "AchievementType.h"
 #include "AdBanner.h"
+#include "BoardFinders.h"
 #include "ClippingNodeLayer.h"
 #include "DefinePictureName.h"
 #include "DieTiles.h"
@@ -1876,155 +1877,12 @@ fw::MenuItemSprite* captionButton(const char* key, fw::MenuItem::Callback callba
     return item;
 }
 
-// The board as a move finder found it, put back after every trial and at the end. Pending groups
-// are set aside while the finder works, so no trial can absorb, stop or regroup them, and the tiles
-// they hold (and a selected tile) are kept out of every trial group; each tile gets back the state
-// it had, whatever that was.
-class BoardTrial {
-public:
-    explicit BoardTrial(Swap* board) : swap(board) {
-        pending.swap(swap->getDieTiles());
-        for (int i = 0; i < InGame::kCellCount; ++i) {
-            tiles[i] = swap->getTile(i);
-            states[i] = tiles[i]->getState();
-            // Marked tiles belong to a pending group or a selection: no trial group may grow over them.
-            trialStates[i] = states[i] == MyTile::STATE_MARKED ? MyTile::STATE_DYING : states[i];
-            if (trialStates[i] != states[i]) tiles[i]->setState(trialStates[i]);
-            colours[i] = tiles[i]->getColor();
-        }
-        // For each cell, the colours whose tile put there would complete a group with the board
-        // as found.
-        auto colourAt = [this](int c) { return colours[c]; };
-        auto idleAt = [this](int c) { return trialStates[c] == MyTile::STATE_IDLE; };
-        for (int i = 0; i < InGame::kCellCount; ++i) {
-            groupable[i] = 0;
-            forNeighbours(i, [&](int n) {
-                const int colour = colours[n];
-                if (colour >= 0 && colour < 32 && formsGroup(i, colour, colourAt, idleAt)) groupable[i] |= 1u << colour;
-            });
-        }
-    }
-
-    // True when a tile of `colour` in `cell` joins a group of three or more over neighbours a group
-    // can grow over (idle ones), the board read through `colourAt` and `idleAt`: either two such
-    // neighbours of its colour, or one that has another.
-    template <class Colour, class Idle>
-    static bool formsGroup(int cell, int colour, const Colour& colourAt, const Idle& idleAt) {
-        int alike = 0, first = -1;
-        forNeighbours(cell, [&](int n) {
-            if (idleAt(n) && colourAt(n) == colour) {
-                ++alike;
-                first = n;
-            }
-        });
-        if (alike >= 2) return true;
-        if (alike == 0) return false;
-        bool further = false;
-        forNeighbours(first, [&](int m) { further |= m != cell && idleAt(m) && colourAt(m) == colour; });
-        return further;
-    }
-    ~BoardTrial() {
-        swap->getDieTiles().clear();
-        for (int i = 0; i < InGame::kCellCount; ++i) {
-            if (swap->getTile(i) != tiles[i].get()) swap->setTile(i, tiles[i].get());
-            tiles[i]->setState(states[i]);
-        }
-        swap->getDieTiles().swap(pending);
-    }
-    BoardTrial(const BoardTrial&) = delete;
-    BoardTrial& operator=(const BoardTrial&) = delete;
-
-    // Undoes one trial that touched `cells` (and whatever groups it made): tiles back in their
-    // cells, those and the grouped cells back in their state, the trial groups dropped.
-    void undo(std::initializer_list<int> cells) {
-        for (int cell : cells) restore(cell);
-        for (const fw::RefPtr<DieTiles>& group : swap->getDieTiles()) {
-            for (int cell : group->getTilesI()) restore(cell);
-        }
-        swap->getDieTiles().clear();
-    }
-    void undoLine(const int* cells, int count) {
-        for (int i = 0; i < count; ++i) restore(cells[i]);
-        undo({});
-    }
-    // The tile that was in `cell` when the finder started.
-    MyTile* original(int cell) const { return tiles[cell].get(); }
-    int trialState(int cell) const { return trialStates[cell]; }
-    // False only when a tile of `colour` put in `cell` cannot complete a group, the exchange with
-    // `except` included: such a trial is skipped, which changes nothing the finder answers.
-    bool mayGroup(int cell, int colour, int except) const {
-        // The other end of the exchange within two steps may change the answer: try it for real.
-        if (except >= 0 && std::abs(except % 8 - cell % 8) + std::abs(except / 8 - cell / 8) <= 2) return true;
-        if (colour < 0 || colour >= 32) return true;
-        return (groupable[cell] >> colour) & 1u;
-    }
-    // Colour of the tile that was in `cell` when the finder started.
-    int colour(int cell) const { return colours[cell]; }
-
-private:
-    void restore(int cell) {
-        if (cell < 0 || cell >= InGame::kCellCount) return;
-        if (swap->getTile(cell) != tiles[cell].get()) swap->setTile(cell, tiles[cell].get());
-        tiles[cell]->setState(trialStates[cell]);
-    }
-
-    template <class F>
-    static void forNeighbours(int cell, const F& visit) {
-        if (cell % 8 < 7) visit(cell + 1);
-        if (cell % 8 > 0) visit(cell - 1);
-        if (cell < 56) visit(cell + 8);
-        if (cell >= 8) visit(cell - 8);
-    }
-
-    Swap* swap;
-    std::vector<fw::RefPtr<DieTiles>> pending;
-    fw::RefPtr<MyTile> tiles[InGame::kCellCount];
-    int states[InGame::kCellCount];
-    int trialStates[InGame::kCellCount];
-    int colours[InGame::kCellCount];
-    uint32_t groupable[InGame::kCellCount];
-};
-
 // Takes the line finder's two markers off the board frame, when they are there.
 void removeLineMarkers(fw::Node* board) {
     for (int tag : {InGame::kLineHintTagA, InGame::kLineHintTagB}) {
         if (fw::Node* marker = board->getChildByTag(tag)) marker->removeFromParent(true);
     }
 }
-
-// False only when no cell of the line `cells` turned by `k` completes a group: then the turn need
-// not be tried.
-bool lineMayGroup(const BoardTrial& trial, const int* cells, int k, bool vertical) {
-    const int line = vertical ? cells[0] % 8 : cells[0] / 8;
-    auto indexInLine = [&](int cell) { return vertical ? (cell % 8 == line ? cell / 8 : -1) : (cell / 8 == line ? cell % 8 : -1); };
-    auto source = [&](int cell) {
-        const int q = indexInLine(cell);
-        return q < 0 ? cell : cells[(q + k) % 8];
-    };
-    auto colourAt = [&](int cell) { return trial.colour(source(cell)); };
-    auto idleAt = [&](int cell) { return trial.trialState(source(cell)) == MyTile::STATE_IDLE; };
-    for (int q = 0; q < 8; ++q) {
-        if (BoardTrial::formsGroup(cells[q], colourAt(cells[q]), colourAt, idleAt)) return true;
-    }
-    return false;
-}
-
-// The cells 0–63 to draw candidates from without repetition.
-struct Candidates {
-    int cells[InGame::kCellCount];
-    int count = InGame::kCellCount;
-    Candidates() {
-        for (int i = 0; i < InGame::kCellCount; ++i) cells[i] = i;
-    }
-    // Takes the candidate at `index` out, keeping the order of the rest.
-    int take(int index) {
-        int cell = cells[index];
-        for (int i = index; i + 1 < count; ++i) cells[i] = cells[i + 1];
-        --count;
-        return cell;
-    }
-    int takeRandom() { return take(int(fw::random32() % uint32_t(count))); }
-};
 
 }  // namespace
 
@@ -3283,64 +3141,28 @@ void InGame::markHint(int cell) {
 }
 
 bool InGame::hintClick(bool show) {
-    Candidates candidates;
-    int found = -1;
-    std::vector<int> cells;
-    {
-        BoardTrial trial(swap.get());
-        for (int attempt = 0; attempt < kCellCount && candidates.count > 0; ++attempt) {
-            const int cell = candidates.takeRandom();
-            if (trial.trialState(cell) != MyTile::STATE_IDLE) continue;
-            const bool grouped = swap->allowClick(cell);
-            if (grouped) cells = swap->getDieTiles().back()->getTilesI();
-            trial.undo({cell});
-            if (grouped) {
-                found = cell;
-                break;
-            }
-        }
-    }
-    if (found < 0) return false;
-    hintTiles = cells;
-    lastMove = HintMove{Swap::MODE_CLICK, found, -1, 0, false};
+    BoardMove move;
+    if (!finders::findClick(swap->readBoard(), move)) return false;
+    hintTiles = move.cells;
+    lastMove = move;
     if (show) {
-        for (int cell : cells) markHint(cell);
+        for (int cell : move.cells) markHint(cell);
     }
     return true;
 }
 
 bool InGame::hintAttach(bool show) {
-    Candidates candidates;
-    int foundA = -1, foundB = -1;
-    {
-        BoardTrial trial(swap.get());
-        for (int attempt = 0; attempt < 63 && foundA < 0 && candidates.count > 0; ++attempt) {
-            const int a = show ? candidates.takeRandom() : candidates.take(0);
-            if (trial.trialState(a) != MyTile::STATE_IDLE) continue;
-            for (int i = 0; i < candidates.count; ++i) {
-                const int b = candidates.cells[i];
-                if (trial.trialState(b) != MyTile::STATE_IDLE) continue;
-                const int colourA = trial.colour(a), colourB = trial.colour(b);
-                // Tiles of one kind are not exchanged (the move rule refuses it): no hint of that.
-                if (colourA == colourB) continue;
-                if (!trial.mayGroup(a, colourB, b) && !trial.mayGroup(b, colourA, a)) continue;
-                swap->exchange(a, b);
-                const bool grouped = swap->allowClick(a) || swap->allowClick(b);
-                trial.undo({a, b});
-                if (grouped) {
-                    foundA = a;
-                    foundB = b;
-                    break;
-                }
-            }
-        }
-    }
-    return recordPairHint(Swap::MODE_RIPPLES, foundA, foundB, show);
+    BoardMove move;
+    finders::findRipples(swap->readBoard(), show, move);
+    return recordPairHint(Swap::MODE_RIPPLES, move.a, move.b, show);
 }
 
 bool InGame::recordPairHint(int mode, int a, int b, bool show) {
     if (a < 0) return false;
-    lastMove = HintMove{mode, a, b, 0, false};
+    lastMove = HintMove{};
+    lastMove.mode = mode;
+    lastMove.a = a;
+    lastMove.b = b;
     if (show) {
         hintTiles.push_back(a);
         hintTiles.push_back(b);
@@ -3351,110 +3173,22 @@ bool InGame::recordPairHint(int mode, int a, int b, bool show) {
 }
 
 bool InGame::hintSwap(bool show) {
-    Candidates candidates;
-    int foundA = -1, foundB = -1;
-    {
-        BoardTrial trial(swap.get());
-        for (int attempt = 0; attempt < 63 && foundA < 0 && candidates.count > 0; ++attempt) {
-            const int a = candidates.takeRandom();
-            if (trial.trialState(a) != MyTile::STATE_IDLE) continue;
-            // Right neighbour in the same row, then the one above (none above the top row).
-            const int partners[2] = {a % 8 < 7 ? a + 1 : -1, a < 56 ? a + 8 : -1};
-            for (int b : partners) {
-                if (b < 0 || trial.trialState(b) != MyTile::STATE_IDLE) continue;
-                if (swap->getTile(b)->getColor() == swap->getTile(a)->getColor()) continue;
-                const bool lined = swap->allowSwap(b, a) != 0 && swap->swapAllowExchange(b, a);
-                trial.undo({a, b});
-                if (lined) {
-                    foundA = a;
-                    foundB = b;
-                    break;
-                }
-            }
-        }
-    }
-    return recordPairHint(Swap::MODE_CLASSIC, foundA, foundB, show);
+    BoardMove move;
+    finders::findClassic(swap->readBoard(), move);
+    return recordPairHint(Swap::MODE_CLASSIC, move.a, move.b, show);
 }
 
 bool InGame::hintJump(bool show) {
-    Candidates candidates;
-    int foundA = -1, foundB = -1;
-    {
-        BoardTrial trial(swap.get());
-        for (int attempt = 0; attempt < 63 && foundA < 0 && candidates.count > 0; ++attempt) {
-            const int a = candidates.takeRandom();
-            if (show && trial.trialState(a) != MyTile::STATE_IDLE) continue;
-            const int colourA = trial.colour(a);
-            for (int i = 0; i < candidates.count; ++i) {
-                const int b = candidates.cells[i];
-                if (show && trial.trialState(b) != MyTile::STATE_IDLE) continue;
-                const int colourB = trial.colour(b);
-                if (colourB == colourA) continue;
-                // Both ends must group: skip a pair where either end cannot.
-                if (!trial.mayGroup(b, colourA, a) || !trial.mayGroup(a, colourB, b)) continue;
-                swap->exchange(a, b);
-                const bool groupA = swap->allowClick(a);
-                const bool groupB = swap->allowClick(b);
-                trial.undo({a, b});
-                if (groupA && groupB) {
-                    foundA = a;
-                    foundB = b;
-                    break;
-                }
-            }
-        }
-    }
-    return recordPairHint(Swap::MODE_JUMPLE, foundA, foundB, show);
+    BoardMove move;
+    finders::findJumple(swap->readBoard(), show, move);
+    return recordPairHint(Swap::MODE_JUMPLE, move.a, move.b, show);
 }
 
 bool InGame::hintLine(bool show) {
-    Candidates candidates;
-    int foundCell = -1, foundSteps = 0, start = -1;
-    bool column = false;
-    {
-        BoardTrial trial(swap.get());
-        // Every cell of a row (or column) turns the same line: a turn already tried from another
-        // cell of it found nothing then and finds nothing now (each trial is undone), so it is not
-        // tried again. The move found is the same; a board without one costs 16 lines x 8 turns
-        // instead of 63 cells x 2 x 8.
-        bool tried[2][8][9] = {};
-        for (int attempt = 0; attempt < 63 && foundCell < 0 && candidates.count > 0; ++attempt) {
-            const int p = candidates.takeRandom();
-            if (show && trial.trialState(p) != MyTile::STATE_IDLE) continue;
-            for (int pass = 0; pass < 2 && foundCell < 0; ++pass) {
-                const bool vertical = pass == 1;
-                int cells[8];
-                for (int q = 0; q < 8; ++q) cells[q] = vertical ? p % 8 + 8 * q : p / 8 * 8 + q;
-                const int line = vertical ? p % 8 : p / 8;
-                for (int k = 1; k <= 8 && foundCell < 0; ++k) {
-                    if (tried[pass][line][k]) continue;
-                    tried[pass][line][k] = true;
-                    if (!lineMayGroup(trial, cells, k, vertical)) continue;
-                    // The line turned by k: a row k cells to the left, a column k rows down.
-                    for (int q = 0; q < 8; ++q) {
-                        const int from = cells[(q + k) % 8];
-                        MyTile* tile = trial.original(from);
-                        if (swap->getTile(cells[q]) != tile) swap->setTile(cells[q], tile);
-                        tile->setState(trial.trialState(from));
-                    }
-                    for (int q = 0; q < 8; ++q) {
-                        if (swap->allowClick(cells[q])) {
-                            foundCell = cells[q];
-                            foundSteps = k;
-                            column = vertical;
-                            start = cells[(q + k) % 8];
-                            break;
-                        }
-                        // A failed anchor may have changed its state: give it back.
-                        swap->getTile(cells[q])->setState(trial.trialState(cells[(q + k) % 8]));
-                    }
-                    trial.undoLine(cells, 8);
-                }
-            }
-        }
-    }
-    if (foundCell < 0) return false;
-    lastMove = HintMove{Swap::MODE_LINE, foundCell, start, foundSteps, column};
+    BoardMove move;
+    if (!finders::findLine(swap->readBoard(), show, move)) return false;
+    const int foundCell = move.a, start = move.b;
+    lastMove = move;
     if (show) {
         removeLineMarkers(bm.get());
         const fw::Vec2 from = tileSprites[start]->getPosition();
@@ -3521,10 +3255,7 @@ void InGame::shuffle() {
     scheduleOnce(&InGame::enableItem, 0.4f);
 
     int order[kCellCount];
-    {
-        Candidates candidates;
-        for (int i = 0; i < kCellCount; ++i) order[i] = candidates.takeRandom();
-    }
+    finders::drawCellOrder(order);
 
     // Pending groups go: their removal is called off and their tiles shown at rest again.
     for (const fw::RefPtr<DieTiles>& group : swap->getDieTiles()) {

@@ -4,6 +4,7 @@
 // and hints with the dead-board check.
 #pragma once
 
+#include "BoardFinders.h"
 #include "FireTVControllerDelegate.h"
 #include "MyLayer.h"
 
@@ -411,15 +412,7 @@ public:
     // held off meanwhile. Counted in clock ticks.
     bool waitingForRemovals = false;
     int removalWaitTicks = 0;
-    // The move the last successful finder found: click a = the cell; ripples, classic, jumple a and
-    // b = the pair; line a = the cell grouped, b = the cell whose tile lands there after the line
-    // turns `steps` cells (a row to the left, a column down).
-    struct HintMove {
-        int mode = -1;
-        int a = -1;
-        int b = -1;
-        int steps = 0;
-        bool column = false;
-    };
+    // The move the last successful finder found (BoardFinders.h says what each field holds).
+    using HintMove = BoardMove;
     HintMove lastMove;
 };

@@ -13,6 +13,7 @@ class Sprite;
 
 class DieTiles;
 class MyTile;
+struct Board;
 
 // Cells are row × 8 + column, row 0 at the bottom, column 0 at the left.
 class Swap : public fw::Ref {
@@ -86,6 +87,10 @@ public:
     // Gives three connected cells around a random centre below `n` one random kind in play.
     void changeOneGroupColor(fw::Sprite* const* sprites, int n);
 
+    // The board as values: each cell's colour and state and the pending groups (the finders try
+    // their moves on copies of it). Allocates the group lists.
+    Board readBoard() const;
+
     // The first pending group with id `id`, or null.
     DieTiles* getDieTilesById(int id) const;
     // Takes `group` out of the pending groups (nothing when it is not there).
@@ -96,10 +101,11 @@ protected:
     ~Swap() override;
 
 private:
+    // Takes over what a rule decided on `board` (read from this board): tiles moved, states, the
+    // pending groups (kept objects keep their removal sequences; absorbed ones have them stopped).
+    void apply(const Board& board);
     // Sets the tiles of `cells` to `state`.
     void setStates(const std::vector<int>& cells, int state);
-    // Drops `group`: its tiles back to idle, its list emptied, the group removed.
-    void discardGroup(DieTiles* group);
     DieTiles* lastDieTilesById(int id) const;
 
     int isSwap_ = MODE_CLICK;

@@ -5,6 +5,7 @@
 // R crab, 1 fish1, 2 fish2, 3 fish3, L shell1, P shrimp.
 #pragma once
 
+#include "Board.h"
 #include "DieTiles.h"
 #include "MyTile.h"
 #include "Swap.h"
@@ -63,6 +64,20 @@ inline void paint(Swap* swap, const Picture& picture) {
             swap->setTile(cellAt(line, column), MyTile::tileWithName(kind));
         }
     }
+}
+
+// The picture as a value board for `mode` (all idle, no pending groups).
+inline Board valuesOf(const Picture& picture, int mode) {
+    Board board;
+    board.mode = mode;
+    for (int line = 0; line < 8; ++line) {
+        for (int column = 0; column < 8; ++column) {
+            const char* kind = kindForLetter(picture[line][column]);
+            board.color[cellAt(line, column)] = kind ? MyTile::getColor(kind) : Board::kNone;
+            board.state[cellAt(line, column)] = kind ? MyTile::STATE_IDLE : Board::kNone;
+        }
+    }
+    return board;
 }
 
 // The board as a picture, one row per line, top row first.

@@ -10,6 +10,7 @@
 #include "Score.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "platform/EscapeForLog.h"
 #include "store/UserDefault.h"
 
 const char* const Players::kLocalPlayerMark = "localplayerid";
@@ -132,6 +133,13 @@ void Players::checkHostRecord(_Player& player) {
     if (player.scores < 0) {
         fw::log("set the wrong data for scores(at least 0):%lld", static_cast<long long>(player.scores));
         player.scores = 0;
+    }
+    // Only the local entry may carry the local mark: a host record with it would be matched to the
+    // local player, and on a later load without sign-in the first mark found becomes the player.
+    if (player.playerID == kLocalPlayerMark) {
+        fw::log("host record %s carries the local mark %s: it is not the local player, stored without an id",
+                fw::escapeForLog(player.alias, 80).c_str(), kLocalPlayerMark);
+        player.playerID.clear();
     }
 }
 

@@ -69,7 +69,8 @@ private:
     void writePlace(const _Player& player, int modeType, int place);
     // A level below 1 is logged and becomes 1.
     void checkLevelData(_Player& player);
-    // A record from the host: photo and level as for stored ones, and a negative score becomes 0.
+    // A record from the host: photo and level as for stored ones, a negative score becomes 0, and
+    // the local mark is taken off (only the local entry carries it).
     void checkHostRecord(_Player& player);
     _Player makeLocalRecord(const std::string& playerID);
     // The built-in list with `local` at place 9, stored in one transaction.

@@ -387,6 +387,11 @@ TEST_F(PlayersTest, hostRecordsAreCheckedBeforeTheyAreStored) {
     players_->loadLocalData();
     EXPECT_FALSE(capture.contains("local disk have no data!"));
     EXPECT_EQ(players_->getPlayer(7).alias, "Neg");
+    // A stranger's record with the local mark is logged and loses the mark.
+    capture.clear();
+    players_->updateLocalPlayers(scoresString({record("Mimic", 100, Players::kLocalPlayerMark)}, 0));
+    EXPECT_TRUE(capture.contains("host record Mimic carries the local mark localplayerid")) << capture.text();
+    EXPECT_EQ(players_->getPlayer(players_->getLocalPRankInLocal() - 1).alias, "You");
 }
 
 TEST_F(PlayersTest, scoresForAnotherModeOrWithoutRecordsChangeNothing) {

@@ -383,6 +383,55 @@ TEST_F(LibraryBoundaryTest, hostScoresMergeForTheCurrentModeOnlyAndNamesKeepThei
         << ::testing::PrintToString(merged);
 }
 
+// A host record carrying the local mark is somebody else's: it is stored without an id, so only the
+// local entry carries the mark and a later load without sign-in still finds the player, not them.
+TEST_F(LibraryBoundaryTest, aHostRecordWithTheLocalMarkIsNotThePlayer) {
+    Java& java = library->java;
+    struct Place {
+        std::string alias, id;
+        long long scores;
+    };
+    auto places = [&] {
+        return library->stored([](fw::UserDefault* store) {
+            std::vector<Place> out;
+            for (int place = 1; place <= 9; ++place) {
+                out.push_back({store->getStringForKey(Players::keyFor(0, place, 4), ""),
+                               store->getStringForKey(Players::keyFor(0, place, 5), ""),
+                               static_cast<long long>(store->getIntegerForKey(Players::keyFor(0, place, 3), -1))});
+            }
+            return out;
+        });
+    };
+    auto marked = [](const std::vector<Place>& list) {
+        std::vector<Place> out;
+        for (const Place& p : list)
+            if (p.id == Players::kLocalPlayerMark) out.push_back(p);
+        return out;
+    };
+    // A record of a real rival first, so that the list of mode 0 is loaded and stored.
+    java.call(kNativeUtils, "setRetrieveDataState", "(I)V", jint(4));
+    java.call(kNativeUtils, "updateLocalPlayerScorces", "(Ljava/lang/String;)V",
+              java.string(record("Rival", 3, "g:rival") + "0"));
+    const std::vector<Place> before = marked(places());
+    ASSERT_EQ(before.size(), 1u) << "the local entry of the list the game made";
+
+    java.call(kNativeUtils, "setRetrieveDataState", "(I)V", jint(4));
+    javahost::drainCalls();
+    java.call(kNativeUtils, "updateLocalPlayerScorces", "(Ljava/lang/String;)V",
+              java.string(record("Stranger", 9000000, Players::kLocalPlayerMark) + "0"));
+    EXPECT_EQ(javahost::drainCalls(), "setRetrieveDataState 1");
+
+    const std::vector<Place> after = places();
+    const std::vector<Place> marks = marked(after);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].alias, before[0].alias) << "the local player is still the player";
+    EXPECT_EQ(marks[0].scores, before[0].scores);
+    auto stranger = std::find_if(after.begin(), after.end(), [](const Place& p) { return p.alias == "Stranger"; });
+    ASSERT_NE(stranger, after.end()) << "the record itself is kept";
+    EXPECT_EQ(stranger->id, "");
+    EXPECT_EQ(stranger->scores, 9000000);
+}
+
 TEST_F(LibraryBoundaryTest, aClickedAdvertPaysAThousandCoinsOnceAndHidesAdvertsForGood) {
     Java& java = library->java;
     const auto coins = [this] {

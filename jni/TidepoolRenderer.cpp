@@ -11,7 +11,9 @@
 #include "HostRemoteKeys.h"
 #include "InvokingJava.h"
 #include "SceneDump.h"
+#include "android/HostAudioBackend.h"
 #include "android/LogcatLog.h"
+#include "audio/AudioEngine.h"
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
@@ -96,6 +98,7 @@ JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeInit(JNIEnv*, jcl
         fw::TouchDispatcher::getInstance()->setViewToDesign(
             [view](const fw::Vec2& pixel) { return view->convertFrameToDesign(pixel); });
         installRemoteKeyTranslation();
+        fw::AudioEngine::getInstance()->setBackend(std::make_unique<fw::HostAudioBackend>());
         g_app = new AppDelegate();
         g_app->run();
         return;

@@ -244,6 +244,18 @@ std::vector<unsigned char> FileUtils::getFileData(const std::string& name) const
     return getFileBytes(name).toVector();
 }
 
+std::string FileUtils::assetNameForPath(const std::string& fullPath) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& source : sources_) {
+        const std::string& root = source->root();
+        std::string prefix = root == "/" ? "/" : root + "/";
+        if (fullPath.size() > prefix.size() && fullPath.compare(0, prefix.size(), prefix) == 0) {
+            return fullPath.substr(prefix.size());
+        }
+    }
+    return fullPath;
+}
+
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     FileBytes data = getFileBytes(name);
     return std::string(reinterpret_cast<const char*>(data.data()), data.size());

@@ -44,6 +44,9 @@ public:
     // As getFileData, without a copy where the source can avoid it (a stored archive entry is a
     // view into the mapped archive).
     FileBytes getFileBytes(const std::string& name) const;
+    // The name `fullPath` has inside the source it lies in ("sounds/x.mp3" for "<root>/sounds/x.mp3"):
+    // what a host that opens its own assets is given. A path in no source comes back unchanged.
+    std::string assetNameForPath(const std::string& fullPath) const;
     // As getFileData, as a byte string.
     std::string getStringFromFile(const std::string& name) const;
 

@@ -505,6 +505,21 @@ TEST_F(LibraryBoundaryTest, aSecondSurfaceAfterTheContextCameBackRelaunchesNothi
     EXPECT_EQ(javahost::drainCalls(), "");
 }
 
+TEST_F(LibraryBoundaryTest, theLibrarysSoundGoesToTheHostSoundClassAndFollowsItsLifecycle) {
+    Java& java = library->java;
+    library->frames(8.0f);  // splash and waiting scene: the menu's title music has started
+    const std::string launched = java.callString("tidepool/fw/TidepoolSound", "drain", "()Ljava/lang/String;");
+    EXPECT_NE(launched.find("setMusicVolume 1.0\nplayMusic sounds/TitleMusic/"), std::string::npos) << launched;
+    EXPECT_NE(launched.find(".wav true"), std::string::npos) << "the title music loops: " << launched;
+    java.call(kRenderer, "nativeOnPause", "()V");
+    java.call(kRenderer, "nativeOnResume", "()V");
+    java.call(kHelperController, "pauseGameSound", "()V");
+    java.call(kHelperController, "resumeGameSound", "()V");
+    EXPECT_EQ(java.callString("tidepool/fw/TidepoolSound", "drain", "()Ljava/lang/String;"),
+              "pauseMusic\nresumeMusic\npauseMusic\nresumeMusic");
+    javahost::drainCalls();
+}
+
 // Last: it makes the library a TV box for the rest of the process.
 TEST_F(LibraryBoundaryTest,
        onATvBoxTheRemotePlaysFromThePrivacyPanelToTheVersusScreenAndNoRemindersAreHandled) {

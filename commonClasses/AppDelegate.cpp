@@ -18,23 +18,26 @@ AppDelegate::~AppDelegate() = default;
 bool AppDelegate::didFinishLaunching() {
     // The view publishes its design and visible figures to the director itself once the design
     // resolution is set, so the director needs nothing more to be attached to it.
-    fw::GLView* view = fw::GLView::getInstance();
     fw::Director& director = fw::Director::getInstance();
-
-    if (!view->hasFrameSize()) {
+    if (!fw::GLView::getInstance()->hasFrameSize()) {
         fw::log("launch: the view has no frame size yet; keeping the SD set and a scale of 1");
     }
+    fitToFrame();
+
+    director.setAnimationInterval(kAnimationIntervalSec);
+    MyTile::allocSpaces();
+    director.runWithScene(Splash::scene());
+    return true;
+}
+
+void AppDelegate::fitToFrame() {
+    fw::GLView* view = fw::GLView::getInstance();
     Resources::chooseForFrameHeight(view->getFrameSize().height);
     DefinePictureName::setResourcesName();
     view->setDesignResolutionSize(Resources::resourceSize.width, Resources::resourceSize.height,
                                   fw::ResolutionPolicy::NoBorder);
     fw::Size visible = view->getVisibleSize();
     if (visible.width > 0.0f && visible.height > 0.0f) Resources::fitVisibleSize(visible);
-
-    director.setAnimationInterval(kAnimationIntervalSec);
-    MyTile::allocSpaces();
-    director.runWithScene(Splash::scene());
-    return true;
 }
 
 void AppDelegate::didEnterBackground() {

@@ -20,6 +20,12 @@ public:
     // Resumes the director and the music, clears the background mark and cancels the reminders.
     void willEnterForeground() override;
 
+    // The screen metrics from the view's frame size: the art set (HD above 480 pixels high), the
+    // resource table, the no-border design resolution and the scale that fits the canvas into the
+    // visible area. The launch runs it once; a desktop window runs it again when its size has
+    // changed and the next screen is about to be built.
+    static void fitToFrame();
+
     // Seconds per frame the game runs at.
     static constexpr double kAnimationIntervalSec = 1.0 / 60.0;
 };

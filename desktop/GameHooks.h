@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/Geometry.h"
 #include "platform/Application.h"
 
 class StartTargets;
@@ -12,3 +13,10 @@ class StartTargets;
 std::unique_ptr<fw::Application> createGameApplication();
 // Adds the game's --start screens.
 void registerGameStartTargets(StartTargets& targets);
+
+// A window whose drawable is now `framePixels`: the layout follows when the running screen holds
+// nothing laid out for the old one (the game: while its transition screen waits between two
+// screens). Then the metrics are fitted again as at launch (art set, design canvas, visible area,
+// scale), the running screen is scaled onto the new visible area, and true is returned. False:
+// keep drawing the old layout fitted into the window and ask again after the next frame.
+bool takeFrameSize(const fw::Size& framePixels);

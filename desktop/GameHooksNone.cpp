@@ -40,3 +40,9 @@ int runSimulation(const LaunchOptions&) {
     std::fprintf(stderr, "tidepool: --simulate plays the game, and this build has no game library\n");
     return 2;
 }
+
+bool takeFrameSize(const fw::Size& framePixels) {
+    // Nothing here lays itself out from the metrics: the canvas is fitted anew at once.
+    fw::GLView::getInstance()->setFrameSize(framePixels.width, framePixels.height);
+    return true;
+}

@@ -10,6 +10,7 @@
 
 #include "AssetLocation.h"
 #include "DemoScene.h"
+#include "DesktopWindow.h"
 #include "GameHooks.h"
 #include "SceneDump.h"
 #include "Simulation.h"
@@ -46,9 +47,9 @@ fw::Viewport viewportOfView() {
 }
 
 // Draws the running scene into `renderer` and writes it to `path`.
-bool capture(fw::OffscreenRenderer& renderer, const std::string& path) {
+bool capture(fw::OffscreenRenderer& renderer, const fw::Viewport& viewport, const std::string& path) {
     fw::Scene* scene = fw::Director::getInstance().getRunningScene();
-    renderer.setViewport(viewportOfView());
+    renderer.setViewport(viewport);
     renderer.beginFrame(fw::Color4B(0, 0, 0, 255));
     if (scene) scene->visit(renderer, fw::AffineTransform::identity());
     renderer.endFrame();
@@ -72,12 +73,13 @@ int remoteKeyFor(SDL_Keycode key) {
 
 // Window events → the input queue: the mouse is one touch, Escape is Back, Backspace deletes text
 // (or is Back), typed text goes to the attached text field. Returns false when the window closes.
-bool pumpWindowEvents(fw::Application& app, bool tv) {
+bool pumpWindowEvents(fw::Application& app, DesktopWindow& window, bool tv) {
     fw::InputQueue* input = fw::InputQueue::getInstance();
     SDL_Event e;
     bool open = true;
     static bool mouseDown = false;
     while (SDL_PollEvent(&e)) {
+        if (window.handleEvent(e, app)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
@@ -120,20 +122,24 @@ bool pumpWindowEvents(fw::Application& app, bool tv) {
             case SDL_TEXTINPUT:
                 input->pushText(e.text.text);
                 break;
-            case SDL_WINDOWEVENT:
-                // Minimised or hidden is the app going to the background; shown again, it comes back.
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                    app.enterBackground();
-                }
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
-                    app.enterForeground();
-                }
-                break;
             default:
                 break;
         }
     }
     return open;
+}
+
+// The script's window lines are the launcher's words: a bad one stops the run before it starts.
+bool checkWindowActions(const std::string& name, const fw::InputScript& script, std::string& error) {
+    for (const fw::ScriptAction& a : script.actions()) {
+        if (a.kind != fw::ScriptAction::Kind::Window) continue;
+        std::string problem;
+        if (!DesktopWindow::checkScriptAction(a.text, problem)) {
+            error = name + ":" + std::to_string(a.line) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -190,24 +196,27 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     fw::InputScript script;
     if (!options.scriptPath.empty()) {
         std::string error;
-        if (!fw::InputScript::load(options.scriptPath, script, error)) {
+        if (!fw::InputScript::load(options.scriptPath, script, error) || !checkWindowActions(options.scriptPath, script, error)) {
             std::fprintf(stderr, "tidepool: bad input script: %s\n", error.c_str());
             return 2;
         }
     }
 
     fw::GLView* view = fw::GLView::getInstance();
-    view->setFrameSize(float(options.widthPixels), float(options.heightPixels));
-    // Mouse and script points are window pixels, origin top-left; the game works in design points.
-    fw::TouchDispatcher::getInstance()->setViewToDesign(
-        [view](const fw::Vec2& pixel) { return view->convertFrameToDesign(pixel); });
     std::unique_ptr<fw::SdlWindowRenderer> window;
+    std::unique_ptr<DesktopWindow> desktop;
     if (!options.headless) {
-        window = std::make_unique<fw::SdlWindowRenderer>("Tidepool", options.widthPixels, options.heightPixels);
+        fw::Size size = DesktopWindow::firstSize(options);
+        window = std::make_unique<fw::SdlWindowRenderer>("Tidepool", int(size.width), int(size.height));
         if (!window->isOpen()) {
             std::fprintf(stderr, "tidepool: cannot open a window (no display?); try --headless\n");
             return 1;
         }
+        desktop = std::make_unique<DesktopWindow>(*window, options);
+        view->setFrameSize(desktop->drawableSize().width, desktop->drawableSize().height);
+        // Mouse and script points are window points, origin top-left; the game works in design points.
+        DesktopWindow* fit = desktop.get();
+        fw::TouchDispatcher::getInstance()->setViewToDesign([fit](const fw::Vec2& point) { return fit->toDesign(point); });
         fw::AudioEngine::getInstance()->useSdlMixer();
         // Typed text is collected only while a text field has the keyboard.
         SDL_StopTextInput();
@@ -218,6 +227,11 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
                 SDL_StopTextInput();
             }
         });
+    } else {
+        view->setFrameSize(float(options.widthPixels), float(options.heightPixels));
+        // Script points are surface pixels, origin top-left; the game works in design points.
+        fw::TouchDispatcher::getInstance()->setViewToDesign(
+            [view](const fw::Vec2& pixel) { return view->convertFrameToDesign(pixel); });
     }
 
     fw::Director& director = fw::Director::getInstance();
@@ -248,7 +262,8 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         }
     }
     if (window) {
-        window->setViewport(viewportOfView());
+        desktop->settle();
+        desktop->afterFrame();
         director.setRenderer(window.get());
     }
 
@@ -257,11 +272,19 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     if (options.frames <= 0 && total > 0) total = std::max<int>(total, int(script.lastFrame()));
     std::vector<int> captures = framesToCapture(options);
     std::unique_ptr<fw::OffscreenRenderer> offscreen;
-    bool scriptShots = false;
-    for (const fw::ScriptAction& a : script.actions()) scriptShots |= a.kind == fw::ScriptAction::Kind::Screenshot;
-    if (!options.screenshotPath.empty() || scriptShots) {
-        offscreen = std::make_unique<fw::OffscreenRenderer>(options.widthPixels, options.heightPixels);
-    }
+    // A picture is what the window shows (or the surface headless), redrawn off-screen at its size.
+    auto pictureSize = [&] {
+        return desktop ? desktop->drawableSize() : fw::Size(float(options.widthPixels), float(options.heightPixels));
+    };
+    auto pictureViewport = [&] { return desktop ? desktop->viewport() : viewportOfView(); };
+    auto picture = [&](const std::string& path) {
+        fw::Size size = pictureSize();
+        if (!offscreen || offscreen->getSurfaceSize().width != size.width ||
+            offscreen->getSurfaceSize().height != size.height) {
+            offscreen = std::make_unique<fw::OffscreenRenderer>(int(size.width), int(size.height));
+        }
+        return capture(*offscreen, pictureViewport(), path);
+    };
     bool failed = false;
     size_t nextCapture = 0;
     double interval = director.getAnimationInterval() > 0 ? director.getAnimationInterval() : kFrameSec;
@@ -269,20 +292,26 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     uint64_t deadline = SDL_GetPerformanceCounter();
     int frame = 0;
     while (total < 0 || frame < total) {
-        if (window && !pumpWindowEvents(*app, options.tv)) break;
+        if (window && !pumpWindowEvents(*app, *desktop, options.tv)) break;
         std::vector<std::string> scriptShots = script.play(frame + 1);
+        for (const std::string& words : script.takeWindowActions()) {
+            if (!desktop || !desktop->runScriptAction(words)) {
+                fw::log("tidepool: \"window %s\" needs a window; ignored headless", words.c_str());
+            }
+        }
         director.step(kFrameSec);
         ++frame;
         for (const std::string& shot : scriptShots) {
             size_t slash = shot.find_last_of('/');
             if (slash != std::string::npos && slash > 0) fw::ensureDirectory(shot.substr(0, slash));
-            failed |= !capture(*offscreen, shot);
+            failed |= !picture(shot);
         }
         while (nextCapture < captures.size() && captures[nextCapture] == frame) {
-            failed |= !capture(*offscreen, screenshotPathForFrame(options, frame));
+            failed |= !picture(screenshotPathForFrame(options, frame));
             ++nextCapture;
         }
         if (director.isEnded()) break;
+        if (desktop) desktop->afterFrame();
         if (window) {
             // Hold the animation interval; after a long stall start afresh rather than racing to
             // catch up.
@@ -296,12 +325,12 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         }
     }
     // A window closed before its frames ran out (or run with no frame count) still gets its picture.
-    if (offscreen && nextCapture < captures.size()) {
+    if (nextCapture < captures.size()) {
         fw::log("tidepool: the run ended at frame %d, before frame %d; picturing the last frame", frame,
                 captures[nextCapture]);
-        failed |= !capture(*offscreen, screenshotPathForFrame(options, captures[nextCapture]));
-    } else if (offscreen && captures.empty() && !options.screenshotPath.empty()) {
-        failed |= !capture(*offscreen, options.screenshotPath);
+        failed |= !picture(screenshotPathForFrame(options, captures[nextCapture]));
+    } else if (captures.empty() && !options.screenshotPath.empty()) {
+        failed |= !picture(options.screenshotPath);
     }
 
     if (!options.dumpScenePath.empty()) {
@@ -312,8 +341,10 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
             failed = true;
         }
     }
+    if (desktop) desktop->remember();
     director.setRenderer(nullptr);
     director.end();
+    desktop.reset();
     window.reset();
     return failed ? 1 : 0;
 }

@@ -34,7 +34,7 @@ bool needText(const std::string& value, std::string& error, const char* what) {
 
 const std::vector<LauncherFlag>& launcherFlags() {
     static const std::vector<LauncherFlag> flags = {
-        {"--size", "WxH", "drawing surface in pixels (default 540x960)",
+        {"--size", "WxH", "drawing surface in pixels (default 540x960 headless; a window fits the screen)",
          [](LaunchOptions& o, const std::string& v, std::string& error) {
              size_t x = v.find('x');
              long long w = 0, h = 0;
@@ -45,6 +45,7 @@ const std::vector<LauncherFlag>& launcherFlags() {
              }
              o.widthPixels = int(w);
              o.heightPixels = int(h);
+             o.sizeGiven = true;
              return true;
          }},
         {"--headless", nullptr, "no window and no audio device; frames are drawn only for screenshots",

@@ -10,6 +10,7 @@
 struct LaunchOptions {
     int widthPixels = 540;  // --size: the drawing surface (the HD set's phone size by default)
     int heightPixels = 960;
+    bool sizeGiven = false;  // --size was given (a window otherwise takes its remembered or fitted size)
     bool headless = false;              // --headless: no window, no audio device
     int frames = -1;                    // --frames: frames of 1/60 s to run; -1 = until closed
     std::string screenshotPath;         // --screenshot: where pictures go

@@ -113,14 +113,20 @@ bool InputScript::parse(const std::string& text, const std::string& name, InputS
                      : verb == "menu" ? ScriptAction::Kind::Menu
                                       : ScriptAction::Kind::Backspace;
             expectedWords = 3;
-        } else if (verb == "text" || verb == "screenshot") {
-            a.kind = verb == "text" ? ScriptAction::Kind::Text : ScriptAction::Kind::Screenshot;
+        } else if (verb == "text" || verb == "screenshot" || verb == "window") {
+            a.kind = verb == "text"         ? ScriptAction::Kind::Text
+                     : verb == "screenshot" ? ScriptAction::Kind::Screenshot
+                                            : ScriptAction::Kind::Window;
             a.text = restAfterWords(line, 3);
-            if (a.text.empty()) return fail(verb == "text" ? "text needs something to type" : "screenshot needs a file path");
+            if (a.text.empty()) {
+                return fail(verb == "text"         ? "text needs something to type"
+                            : verb == "screenshot" ? "screenshot needs a file path"
+                                                   : "window needs an action");
+            }
             expectedWords = w.size();
         } else {
             return fail("unknown action \"" + verb +
-                        "\" (expected down, move, up, key, remote, back, menu, text, backspace or screenshot)");
+                        "\" (expected down, move, up, key, remote, back, menu, text, backspace, screenshot or window)");
         }
         if (w.size() > expectedWords) return fail("unexpected \"" + w[expectedWords] + "\" at the end of the line");
         lastFrame = a.frame;
@@ -163,9 +169,16 @@ std::vector<std::string> InputScript::play(long frame) {
             case K::Text: queue->pushText(a.text); break;
             case K::Backspace: queue->pushKey(E::Backspace); break;
             case K::Screenshot: shots.push_back(a.text); break;
+            case K::Window: windowActions_.push_back(a.text); break;
         }
     }
     return shots;
+}
+
+std::vector<std::string> InputScript::takeWindowActions() {
+    std::vector<std::string> taken;
+    taken.swap(windowActions_);
+    return taken;
 }
 
 }  // namespace fw

@@ -8,6 +8,8 @@
 //   at 220 text Ann         types "Ann" into the attached text field (the rest of the line)
 //   at 225 backspace        one backspace (Back when no field has the keyboard)
 //   at 300 screenshot shots/menu.png   writes frame 300 as PNG once it is drawn
+//   at 310 window resize 720 1280      handed to the window the run has (the launcher checks
+//                                      and runs its words: resize, keys, focus, controller)
 // Blank lines and lines starting with '#' are ignored. Frame numbers never go down.
 #pragma once
 
@@ -19,13 +21,13 @@
 namespace fw {
 
 struct ScriptAction {
-    enum class Kind { Down, Move, Up, KeyDown, KeyUp, RemoteDown, RemoteUp, Back, Menu, Text, Backspace, Screenshot };
+    enum class Kind { Down, Move, Up, KeyDown, KeyUp, RemoteDown, RemoteUp, Back, Menu, Text, Backspace, Screenshot, Window };
     Kind kind = Kind::Back;
     long frame = 0;
     int line = 0;
     Vec2 viewPoint;      // touches: window pixels, origin top-left
     int code = 0;        // key code or remote key
-    std::string text;    // text, or the screenshot path
+    std::string text;    // text, the screenshot path, or the window action's words
 };
 
 class InputScript {
@@ -43,9 +45,12 @@ public:
     // Queues the input actions of `frame` on the InputQueue (touch 0 is the mouse) and returns the
     // screenshot paths asked for at this frame. Frames must be played in increasing order.
     std::vector<std::string> play(long frame);
+    // The window actions play() met since the last call, in file order.
+    std::vector<std::string> takeWindowActions();
 
 private:
     std::vector<ScriptAction> actions_;
+    std::vector<std::string> windowActions_;
     size_t next_ = 0;
 };
 

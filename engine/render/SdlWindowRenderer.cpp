@@ -17,7 +17,8 @@ SdlWindowRenderer::Opened SdlWindowRenderer::open(const std::string& title, int 
         }
         o.startedVideo = true;
     }
-    o.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+    o.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (o.window == nullptr) {
         fw::log("SdlWindowRenderer: cannot open a %dx%d window: %s", w, h, SDL_GetError());
         return o;

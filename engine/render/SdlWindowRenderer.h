@@ -13,7 +13,8 @@ namespace fw {
 class SdlWindowRenderer : public SdlRenderer {
 public:
     // Opens a `widthPixels` × `heightPixels` window titled `title` (initialises SDL's video
-    // subsystem if needed). On failure isOpen() is false, a line is logged and drawing does nothing.
+    // subsystem if needed), resizable and at the display's own pixel density. On failure isOpen()
+    // is false, a line is logged and drawing does nothing.
     SdlWindowRenderer(const std::string& title, int widthPixels, int heightPixels);
     ~SdlWindowRenderer() override;
 

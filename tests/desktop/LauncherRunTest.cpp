@@ -96,3 +96,25 @@ TEST(LauncherRunTest, versionAndShortHelpSayWhatAPlayerAsks) {
     EXPECT_EQ(help.find("  -h "), std::string::npos) << "-h is not listed twice";
     EXPECT_EQ(launch("--version=1"), 2);
 }
+
+// A script's window lines are checked with the rest before anything runs; headless, a good one is
+// logged as needing a window and the run goes on.
+TEST(LauncherRunTest, windowLinesOfAScriptAreCheckedBeforeTheRun) {
+    std::string folder = outputFolder();
+    struct Case {
+        const char* line;
+        int exitCode;
+    } cases[] = {
+        {"at 2 window resize 720 1280", 0},   {"at 2 window key F11 press", 0},
+        {"at 2 window key Return press alt", 0}, {"at 2 window pad a press", 0},
+        {"at 2 window focus lost", 0},        {"at 2 window resize 0 1280", 2},
+        {"at 2 window resize 720", 2},        {"at 2 window key NoSuchKey press", 2},
+        {"at 2 window pad a tap", 2},         {"at 2 window pad axis leftx 40000", 2},
+        {"at 2 window jump", 2},              {"at 2 window", 2},
+    };
+    for (const Case& c : cases) {
+        std::string script = folder + "/window-line.script";
+        std::ofstream(script) << "# one window line\n" << c.line << "\n";
+        EXPECT_EQ(launch("--headless --start demo --frames 3 --script '" + script + "'"), c.exitCode) << c.line;
+    }
+}

@@ -42,7 +42,7 @@ ExchangeFail::ExchangeFail() = default;
 
 ExchangeFail::~ExchangeFail() { fw::log("dealloc exchangefail."); }
 
-ExchangeFail* ExchangeFail::exchangeFail(fw::Sprite* const* sprites, Swap* swap) {
+ExchangeFail* ExchangeFail::exchangeFail(const fw::RefPtr<fw::Sprite>* sprites, Swap* swap) {
     auto* node = new ExchangeFail();
     node->init();
     node->sprites = sprites;
@@ -85,8 +85,12 @@ void ExchangeFail::nexchange(int a, int b) {
     } else {
         schedule(&ExchangeFail::updateSpriteLAndR, 0.1f, kSteps - 1);
     }
-    startA = sprites[indexAFail]->getPosition();
-    startB = sprites[indexBFail]->getPosition();
+    spriteA = sprites[indexAFail];
+    spriteB = sprites[indexBFail];
+    tileA = swap->getTile(indexAFail);
+    tileB = swap->getTile(indexBFail);
+    startA = spriteA->getPosition();
+    startB = spriteB->getPosition();
     bubbleA->setPosition(startA);
     bubbleB->setPosition(startB);
 }
@@ -95,14 +99,12 @@ void ExchangeFail::updateSpriteUAndD(float) { step(true); }
 void ExchangeFail::updateSpriteLAndR(float) { step(false); }
 
 void ExchangeFail::step(bool vertical) {
-    fw::Sprite* spriteA = sprites[indexAFail];
-    fw::Sprite* spriteB = sprites[indexBFail];
     const int k = frameNoFail;
     if (k >= 1 && k <= 9) {
         bubbleA->setDisplayFrameWithName(numbered(vertical ? "swap_bubble_down%d.png" : "swap_bubble_left%d.png", k));
         bubbleB->setDisplayFrameWithName(numbered(vertical ? "swap_bubble_up%d.png" : "swap_bubble_right%d.png", k));
         const WobbleStep& w = kWobble[k - 1];
-        for (fw::Sprite* sprite : {spriteA, spriteB}) {
+        for (fw::Sprite* sprite : {spriteA.get(), spriteB.get()}) {
             if (w.scale <= 0.0f) continue;
             if (vertical) {
                 sprite->setScaleY(w.scale);
@@ -120,8 +122,9 @@ void ExchangeFail::step(bool vertical) {
         // gathered on the way.
         spriteA->setPosition(startA);
         spriteB->setPosition(startB);
-        swap->getTile(indexAFail)->setState(MyTile::STATE_IDLE);
-        swap->getTile(indexBFail)->setState(MyTile::STATE_IDLE);
+        // A tile a removal took meanwhile is not this wobble's to free.
+        if (swap->getTile(indexAFail) == tileA.get()) tileA->setState(MyTile::STATE_IDLE);
+        if (swap->getTile(indexBFail) == tileB.get()) tileB->setState(MyTile::STATE_IDLE);
         if (bubbleA->getParent()) bubbleA->removeFromParent(true);
         if (bubbleB->getParent()) bubbleB->removeFromParent(true);
         bubbleBroken(spriteB, 0.0f);

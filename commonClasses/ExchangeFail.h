@@ -9,6 +9,7 @@ namespace fw {
 class Sprite;
 }
 
+class MyTile;
 class Swap;
 
 class ExchangeFail : public fw::Node {
@@ -19,7 +20,7 @@ public:
     // A new node for the scene's table of 64 cell sprites (read, not owned) and its board. The
     // caller owns the returned reference: it adds the node to a layer and then releases it. Set the
     // board frame with setBm before nexchange.
-    static ExchangeFail* exchangeFail(fw::Sprite* const* sprites, Swap* swap);
+    static ExchangeFail* exchangeFail(const fw::RefPtr<fw::Sprite>* sprites, Swap* swap);
 
     const char* getClassName() const override { return "ExchangeFail"; }
 
@@ -59,7 +60,7 @@ private:
 
     fw::RefPtr<fw::Sprite> bubbleA;  // on the larger cell
     fw::RefPtr<fw::Sprite> bubbleB;  // on the smaller cell
-    fw::Sprite* const* sprites = nullptr;
+    const fw::RefPtr<fw::Sprite>* sprites = nullptr;
     int frameNoFail = 1;
     int indexAFail = -1;
     int indexBFail = -1;
@@ -68,4 +69,10 @@ private:
     // Where the two cell sprites stood, so the last step puts them back exactly.
     fw::Vec2 startA;
     fw::Vec2 startB;
+    // The two sprites and tiles that wobble, held from the start: a removal may take a tile (and
+    // break its sprite) meanwhile, and the cell's next tile and sprite are not this wobble's.
+    fw::RefPtr<fw::Sprite> spriteA;
+    fw::RefPtr<fw::Sprite> spriteB;
+    fw::RefPtr<MyTile> tileA;
+    fw::RefPtr<MyTile> tileB;
 };

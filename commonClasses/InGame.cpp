@@ -1526,21 +1526,47 @@ void InGame::bombing(int cell) {
 }
 
 void InGame::delAllSameColor(int colour, fw::Ref* item) {
+    // A held or sliding line keeps its sprites away from their cells until it lets go; a removal
+    // under it would leave the sprite table and the board apart. Refused, and not charged.
+    if (lineInMotion()) {
+        fw::log("InGame: kill-all refused while a line is moving");
+        return;
+    }
     int id = swap->createDieWith(colour);
     if (id < 0 || id >= kCellCount) return;
     if (deductCoin(150, dynamic_cast<fw::Node*>(item))) {
+        takeInPendingGroups(swap->getDieTiles().back().get());
         score->setIskillall(true);
         comboFailAction();
         deleteDie(nullptr, id);
         return;
     }
-    // Not paid: the group goes back out, its tiles free again.
-    if (DieTiles* group = swap->getDieTilesById(id)) {
-        fw::RefPtr<DieTiles> hold = group;
-        for (int cell : group->getTilesI()) {
-            if (MyTile* tile = swap->getTile(cell)) tile->setState(MyTile::STATE_IDLE);
+    // Not paid: the group just made (the last one) goes back out. Making it changed no tile's state,
+    // so none is changed back: a tile of that colour may be shaking in a group or moving.
+    std::vector<fw::RefPtr<DieTiles>>& groups = swap->getDieTiles();
+    if (!groups.empty() && groups.back()->getActionCtl() == id) {
+        fw::RefPtr<DieTiles> hold = groups.back();
+        swap->removeDieTiles(hold.get());
+    }
+}
+
+void InGame::takeInPendingGroups(DieTiles* taker) {
+    std::vector<fw::RefPtr<DieTiles>>& groups = swap->getDieTiles();
+    const std::vector<int>& taken = taker->getTilesI();
+    auto takes = [&taken](int cell) { return std::find(taken.begin(), taken.end(), cell) != taken.end(); };
+    for (std::size_t i = 0; i < groups.size();) {
+        DieTiles* other = groups[i].get();
+        const std::vector<int>& cells = other->getTilesI();
+        if (other == taker || std::none_of(cells.begin(), cells.end(), takes)) {
+            ++i;
+            continue;
         }
-        swap->removeDieTiles(group);
+        // Its removal waits on a sprite this removal breaks: it would never come.
+        other->stopSeq();
+        for (int cell : std::vector<int>(cells)) {
+            if (!takes(cell)) taker->addTileI(cell);
+        }
+        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
@@ -1775,7 +1801,7 @@ void InGame::lineUpdate(fw::Node*, int k) {
         // gets the copy that slid in.
         const bool towardsHigh = k < 0;
         rotateLine(towardsHigh);
-        fw::Sprite* sprites[8];
+        fw::RefPtr<fw::Sprite> sprites[8];
         for (std::size_t q = 0; q < 8; ++q) sprites[q] = tileSprites[cells[q]];
         for (std::size_t q = 0; q < 8; ++q) {
             std::size_t from = towardsHigh ? (q + 7) % 8 : (q + 1) % 8;
@@ -3235,8 +3261,10 @@ void InGame::checkTile(float) {
     boardSettled = false;
 }
 
+bool InGame::lineInMotion() const { return lineDragging || !lineTiles.empty(); }
+
 bool InGame::tilesInMotion() const {
-    if (lineDragging || !lineTiles.empty()) return true;
+    if (lineInMotion()) return true;
     for (int i = 0; i < kCellCount; ++i) {
         const int state = swap->getTile(i)->getState();
         if (state == MyTile::STATE_DYING || state == MyTile::STATE_FALLING || state == MyTile::STATE_MOVING) {

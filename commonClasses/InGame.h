@@ -27,6 +27,7 @@ class Sprite;
 }  // namespace fw
 
 class ClippingNodeLayer;
+class DieTiles;
 class FireTVController;
 class MyTile;
 class Score;
@@ -179,6 +180,9 @@ public:
     void delAllSameColor(int colour, fw::Ref* item);
     // A button of the kill-all bar (tag = colour id, 0 closes the bar).
     void kClick(fw::Ref* item);
+    // Pending groups that share a cell with `taker` become part of it (their own removal is called
+    // off), so no group is left waiting on a sprite that `taker`'s removal breaks.
+    void takeInPendingGroups(DieTiles* taker);
 
     // ---- line mode ----
     void lineToMove(const fw::Vec2& point);
@@ -280,7 +284,9 @@ public:
     // Remembers the pair `a`, `b` found by a finder of `mode` (none when `a` is -1) and, with `show`,
     // marks it; returns whether there was one.
     bool recordPairHint(int mode, int a, int b, bool show);
-    // True while a tile is dying, falling or moving, or a line is being dragged.
+    // True while a line is held (from touch-down) or slides back.
+    bool lineInMotion() const;
+    // True while a tile is dying, falling or moving, or a line is in motion.
     bool tilesInMotion() const;
     void checkTile(float dt = 0.0f);
     void shuffle();
@@ -336,7 +342,9 @@ public:
     fw::Sprite* barUp = nullptr;
     ClippingNodeLayer* boardClip = nullptr;
     fw::Sprite* barDown = nullptr;
-    fw::Sprite* tileSprites[kCellCount] = {};
+    // The picture of each cell. The table keeps each sprite alive: a sprite that leaves the board
+    // (broken, slid off the line) stays valid until its entry is given another one.
+    fw::RefPtr<fw::Sprite> tileSprites[kCellCount];
     Score* score = nullptr;
     fw::LabelBMFont* scoreLabel = nullptr;
     fw::LabelBMFont* levelLabel = nullptr;

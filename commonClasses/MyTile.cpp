@@ -170,7 +170,7 @@ void MyTile::addOneTileToShow() {
     s.shown.push_back(s.nextToShow);
 }
 
-void MyTile::replaceTileToShow(Swap*, fw::Sprite* const*, int) {
+void MyTile::replaceTileToShow(Swap*, const fw::RefPtr<fw::Sprite>*, int) {
     Supply& s = supply();
     if (s.nextToShow.empty()) {
         fw::log("MyTile::replaceTileToShow: no kind was drawn (getNextToShow first); nothing replaced.");
@@ -226,7 +226,7 @@ void MyTile::stopSwimAction() {
     swimAction_.reset();
 }
 
-void MyTile::changeTileType(Swap* swap, fw::Sprite* const* sprites, int cell, const std::string& kind) {
+void MyTile::changeTileType(Swap* swap, const fw::RefPtr<fw::Sprite>* sprites, int cell, const std::string& kind) {
     if (!swap) return;
     MyTile* old = swap->getTile(cell);
     if (!old) return;

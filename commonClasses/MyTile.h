@@ -61,7 +61,7 @@ public:
     static void addOneTileToShow();
     // Takes one random creature out of play, back to the pool, and puts the drawn kind in its place;
     // the bomb stays first and the number in play stays the same. The arguments are not used.
-    static void replaceTileToShow(Swap* swap, fw::Sprite* const* sprites, int n);
+    static void replaceTileToShow(Swap* swap, const fw::RefPtr<fw::Sprite>* sprites, int n);
     // The kinds in play, "bomb" first.
     static const std::vector<std::string>& getTilesTotleShow();
     // The kinds not in play.
@@ -73,7 +73,7 @@ public:
 
     // Turns the tile in `cell` of `swap` into a new tile of `kind` and shows it on the cell's sprite
     // (`sprites` is the scene's table of 64 cell sprites; null skips the picture).
-    static void changeTileType(Swap* swap, fw::Sprite* const* sprites, int cell, const std::string& kind);
+    static void changeTileType(Swap* swap, const fw::RefPtr<fw::Sprite>* sprites, int cell, const std::string& kind);
 
     // Seconds of rest between two swims; INVALID_SWIM_TIME when the tile has never swum.
     virtual float getSwimTime() const;

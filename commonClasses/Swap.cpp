@@ -235,7 +235,7 @@ int Swap::getIndexColor(int cell) { return board::recolourDonor(readBoard(), cel
 
 int Swap::getIndexWillChangeColor(int* donor, int n) { return board::cellToRecolour(readBoard(), donor, n); }
 
-void Swap::changeOneTileColor(fw::Sprite* const* sprites, int n) {
+void Swap::changeOneTileColor(const fw::RefPtr<fw::Sprite>* sprites, int n) {
     (void)n;  // the lower half is always searched
     const Recolour change = board::tileToRecolour(readBoard());
     if (change.cell != -1) {
@@ -246,7 +246,7 @@ void Swap::changeOneTileColor(fw::Sprite* const* sprites, int n) {
     changeOneGroupColor(sprites, 32);
 }
 
-void Swap::changeOneGroupColor(fw::Sprite* const* sprites, int n) {
+void Swap::changeOneGroupColor(const fw::RefPtr<fw::Sprite>* sprites, int n) {
     const auto& shown = MyTile::getTilesTotleShow();
     if (shown.size() < 2) {
         fw::log("Swap::changeOneGroupColor: no creature is in play; nothing recoloured.");

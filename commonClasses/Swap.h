@@ -83,9 +83,9 @@ public:
     int getIndexWillChangeColor(int* donor, int n);
     // Recolours one tile of the lower four rows so that it completes a group; when no tile can,
     // recolours three connected cells there. `n` is not used: the lower half is always searched.
-    void changeOneTileColor(fw::Sprite* const* sprites, int n);
+    void changeOneTileColor(const fw::RefPtr<fw::Sprite>* sprites, int n);
     // Gives three connected cells around a random centre below `n` one random kind in play.
-    void changeOneGroupColor(fw::Sprite* const* sprites, int n);
+    void changeOneGroupColor(const fw::RefPtr<fw::Sprite>* sprites, int n);
 
     // The board as values: each cell's colour and state and the pending groups (the finders try
     // their moves on copies of it). Allocates the group lists.

@@ -331,7 +331,7 @@ TEST_F(SwimTest, withoutSwimFramesTheTileLeavesItsParent) {
 TEST_F(SwimTest, aStoppedSwimIsForgottenAndNeverStoppedAgain) {
     fw::RefPtr<Swap> swap = Swap::create();
     swap->initWithSwap(Swap::MODE_CLICK);
-    fw::Sprite* sprites[64] = {};
+    fw::RefPtr<fw::Sprite> sprites[64];
     fw::Sprite* sprite = nullptr;
     fw::RefPtr<MyTile> tile = swimmer("crab", 5.0f, &sprite);  // looked at after the board lets go
     swap->setTile(5, tile);
@@ -362,7 +362,7 @@ TEST_F(SwimTest, aStoppedSwimIsForgottenAndNeverStoppedAgain) {
 TEST_F(SwimTest, changingASwimmingTileStopsItsSwim) {
     fw::RefPtr<Swap> swap = Swap::create();
     swap->initWithSwap(Swap::MODE_CLICK);
-    fw::Sprite* sprites[64] = {};
+    fw::RefPtr<fw::Sprite> sprites[64];
     fw::Sprite* sprite = nullptr;
     MyTile* tile = swimmer("crab", 5.0f, &sprite);
     swap->setTile(40, tile);

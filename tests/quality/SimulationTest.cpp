@@ -31,9 +31,10 @@ std::string scratchFolder(const std::string& name) {
     return folder;
 }
 
-// Runs the built launcher; its standard output, and the exit code in `code`.
-std::string launch(const std::string& arguments, int& code) {
-    std::string command = std::string("'") + TIDEPOOL_LAUNCHER + "' " + arguments + " 2>/dev/null";
+// Runs the built launcher; its standard output (with its log when `withLog`), and the exit code in
+// `code`.
+std::string launch(const std::string& arguments, int& code, bool withLog = false) {
+    std::string command = std::string("'") + TIDEPOOL_LAUNCHER + "' " + arguments + (withLog ? " 2>&1" : " 2>/dev/null");
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     std::array<char, 512> buffer{};
@@ -152,4 +153,31 @@ TEST(SimulationTest, simulateFlagsThatDoNotGoTogetherAreRefused) {
     EXPECT_EQ(code, 2) << "a plot without a simulation";
     launch("--simulate 0 --mode 1", code);
     EXPECT_EQ(code, 2) << "no games";
+}
+
+// Tools bought from a script while the bot drags lines: the kill-all bar opened, colours chosen and
+// the hint bought at moments that fall inside drags and slide-backs. Two recorded runs, each from
+// the store it was recorded with; both once ended in a freed cell sprite being read (an abort, or a
+// sanitizer report in the sanitizer build). Each must play on to the game-over panel and end with
+// nothing left under way.
+TEST(SimulationTest, toolsBoughtWhileTheBotDragsLinesPlayOnToTheGameOverPanel) {
+    const std::string fixtures = std::string(TIDEPOOL_SOURCE_DIR) + "/tests/quality/fixtures/line-tools/";
+    struct Run {
+        const char* store;
+        const char* script;
+        int seed;
+    } runs[] = {{"release-start-settings.db", "buy.script", 670447}, {"start-settings.db", "tools.script", 2054}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.script);
+        const std::string folder = scratchFolder(std::string("line-tools-") + std::to_string(run.seed));
+        ASSERT_EQ(std::system(("cp '" + fixtures + run.store + "' '" + folder + "/settings.db'").c_str()), 0);
+        int code = -1;
+        const std::string log = launch("--headless --seed " + std::to_string(run.seed) + " --data-dir '" + folder +
+                                           "' --frames 36000 --start versus --mode 3 --autoplay --script '" +
+                                           fixtures + run.script + "'",
+                                       code, true);
+        EXPECT_EQ(code, 0) << log;
+        EXPECT_NE(log.find("autoplay: game over after"), std::string::npos) << log;
+        EXPECT_EQ(log.find("removals still under way"), std::string::npos) << log;
+    }
 }

@@ -114,6 +114,7 @@ static float baselineOf(const fw::Sprite* letter, char16_t c, const fw::BMFontCo
 
 void LabelTouchable::drawTouchLine(float) {
     underlines.clear();
+    noteChange();  // the underlines are this label's own drawing
     std::u16string text = fw::utf8ToUtf16(getString());
     for (const LabelTouchableIndex& span : spans) {
         bool open = false;

@@ -133,6 +133,7 @@ void PolicyPanel::onEnterTransitionDidFinish() {
     fw::Layer::onEnterTransitionDidFinish();
     panel->setVisible(true);
     shown = true;
+    noteChange();  // the strip's line is drawn from here on
 }
 
 void PolicyPanel::onExit() {

@@ -8,6 +8,8 @@
 #include "core/Log.h"
 #include "core/Ref.h"
 #include "core/Scheduler.h"
+#include "render/DamageRecorder.h"
+#include "render/DamageRegion.h"
 #include "render/Renderer.h"
 
 namespace fw {
@@ -17,8 +19,22 @@ Director& Director::getInstance() {
     return *director;
 }
 
+struct Director::RecordedDraws {
+    std::vector<DamageRecorder::Draw> draws;
+};
+
+namespace {
+// The debug tint of --show-damage: a translucent pink.
+const Color4B kDamageTint(255, 0, 128, 72);
+}  // namespace
+
 Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()) {}
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      recorder_(std::make_unique<DamageRecorder>()),
+      lastDraws_(std::make_unique<RecordedDraws>()) {}
+
+Director::~Director() = default;
 
 void Director::step(float dt) {
     if (!(dt >= 0.0f) || !std::isfinite(dt)) {
@@ -52,12 +68,119 @@ void Director::step(float dt) {
     applySceneChange();
     // 5. Autorelease pool: objects created this frame and not kept by anyone go now.
     AutoreleasePool::getInstance().clear();
-    // 6. Draw last, from settled state; drawing changes nothing.
-    if (renderer_ && animating_) {
-        renderer_->beginFrame(clearColor_);
-        if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
-        renderer_->endFrame();
+    // 6. Draw last, from settled state, and only what changed; drawing changes nothing.
+    if (renderer_ && animating_) drawFrame();
+}
+
+void Director::drawScene(Renderer& renderer) {
+    if (runningScene_) runningScene_->visit(renderer, AffineTransform::identity());
+}
+
+void Director::recordScene(std::vector<Rect>* damage) {
+    recorder_->beginFrame(clearColor_);
+    drawScene(*recorder_);
+    RecordedDraws now;
+    recorder_->takeDraws(now.draws);
+    if (damage) DamageRecorder::diff(lastDraws_->draws, now.draws, *damage);
+    lastDraws_->draws.swap(now.draws);
+    // The list handed back keeps its capacity for the next frame.
+    recorder_->takeDraws(now.draws);
+}
+
+void Director::tint(Renderer& renderer, const std::vector<Rect>& rects) {
+    for (const Rect& r : rects) {
+        Vec2 corners[4] = {Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY()),
+                           Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY())};
+        renderer.drawSolidQuad(corners, kDamageTint);
     }
+    tinted_ = rects;
+}
+
+void Director::drawFrame() {
+    Renderer& renderer = *renderer_;
+    lastDamage_.clear();
+    // No node of the running scene noted a change: the screen already shows this frame.
+    if (!fullRedraw_ && Node::getChangeCount() == drawnChanges_ && tinted_.empty()) {
+        renderer.skipFrame();
+        lastFrameKind_ = FrameKind::Skipped;
+        ++frameCounts_.skipped;
+        return;
+    }
+    drawnChanges_ = Node::getChangeCount();
+    Rect visible(visibleOrigin_, visibleSize_);
+    bool whole = fullRedraw_ || !renderer.canDrawDamageOnly();
+    fullRedraw_ = false;
+    bool recorded = false;
+    std::vector<Rect> rects;
+    if (!whole) {
+        // What differs from the last frame, drawn by it or by this one; and last frame's tint.
+        std::vector<Rect> boxes = tinted_;
+        recordScene(&boxes);
+        recorded = true;
+        rects = DamageRegion::merge(boxes, visible, whole);
+        if (rects.empty()) {
+            // Changes that show nothing (an invisible node moved, a value set to itself).
+            tinted_.clear();
+            renderer.skipFrame();
+            lastFrameKind_ = FrameKind::Skipped;
+            ++frameCounts_.skipped;
+            return;
+        }
+    }
+    if (whole) {
+        renderer.beginFrame(clearColor_);
+        drawScene(renderer);
+        if (showDamage_) tint(renderer, {visible});
+        renderer.endFrame();
+        lastFrameKind_ = FrameKind::Full;
+        ++frameCounts_.full;
+        // The next frame compares with this one when the renderer kept it.
+        if (!recorded && renderer.canDrawDamageOnly()) recordScene(nullptr);
+        if (!renderer.canDrawDamageOnly()) lastDraws_->draws.clear();
+        return;
+    }
+    renderer.beginDamagedFrame(clearColor_, rects);
+    for (const Rect& r : rects) {
+        renderer.pushClip(r);
+        drawScene(renderer);
+        renderer.popClip();
+    }
+    if (showDamage_) {
+        tint(renderer, rects);
+    } else {
+        tinted_.clear();
+    }
+    renderer.endFrame();
+    lastDamage_ = rects;
+    lastFrameKind_ = FrameKind::Damaged;
+    ++frameCounts_.damaged;
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    fullRedraw_ = true;
+    tinted_.clear();
+    lastDraws_->draws.clear();
+}
+
+void Director::setClearColor(const Color4B& color) {
+    if (color != clearColor_) fullRedraw_ = true;
+    clearColor_ = color;
+}
+
+void Director::setVisibleOrigin(const Vec2& origin) {
+    if (origin != visibleOrigin_) fullRedraw_ = true;
+    visibleOrigin_ = origin;
+}
+
+void Director::setVisibleSize(const Size& size) {
+    if (size != visibleSize_) fullRedraw_ = true;
+    visibleSize_ = size;
+}
+
+void Director::setShowDamage(bool on) {
+    showDamage_ = on;
+    fullRedraw_ = true;
 }
 
 void Director::applySceneChange() {
@@ -79,6 +202,7 @@ void Director::applySceneChange() {
             sceneStack_.push_back(old);
         }
         runningScene_ = next;
+        fullRedraw_ = true;
         next->onEnter();
         next->onEnterTransitionDidFinish();
         return;
@@ -89,6 +213,7 @@ void Director::applySceneChange() {
     // A transition takes over the outgoing scene and makes it exit itself when it ends.
     bool handedToTransition = next->isTransition();
     runningScene_ = next;
+    fullRedraw_ = true;
     if (old && !handedToTransition) {
         old->onExitTransitionDidStart();
         old->onExit();
@@ -174,6 +299,7 @@ void Director::end() {
     paused_ = false;
     animating_ = true;
     ended_ = true;
+    fullRedraw_ = true;
 }
 
 void Director::pause() { paused_ = true; }

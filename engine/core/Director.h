@@ -14,6 +14,7 @@
 namespace fw {
 
 class ActionManager;
+class DamageRecorder;
 class Renderer;
 class Scheduler;
 
@@ -76,23 +77,47 @@ public:
     void setDesignSize(const Size& size);
     Vec2 getVisibleOrigin() const { return visibleOrigin_; }
     Size getVisibleSize() const { return visibleSize_; }
-    void setVisibleOrigin(const Vec2& origin) { visibleOrigin_ = origin; }
-    void setVisibleSize(const Size& size) { visibleSize_ = size; }
+    // A new visible area redraws the whole next frame.
+    void setVisibleOrigin(const Vec2& origin);
+    void setVisibleSize(const Size& size);
 
     // ---- services ----
     Scheduler& getScheduler() { return *scheduler_; }
     ActionManager& getActionManager() { return *actionManager_; }
     // The renderer frames are drawn through; null (the default) draws nothing. Not owned.
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return renderer_; }
-    void setClearColor(const Color4B& color) { clearColor_ = color; }
+    void setClearColor(const Color4B& color);
+
+    // ---- drawing only what changed ----
+    // How the last frame was drawn: not at all (nothing changed), only its damaged rectangles, or
+    // whole (first frame, new scene, new size, a renderer that keeps no frame, or most of it changed).
+    enum class FrameKind { Skipped, Damaged, Full };
+    FrameKind getLastFrameKind() const { return lastFrameKind_; }
+    // The world rectangles the last damaged frame redrew (empty after a skipped or whole frame).
+    const std::vector<Rect>& getLastDamage() const { return lastDamage_; }
+    // Frames drawn whole, drawn in part and skipped so far.
+    struct FrameCounts {
+        uint64_t full = 0, damaged = 0, skipped = 0;
+    };
+    const FrameCounts& getFrameCounts() const { return frameCounts_; }
+    // The next frame is drawn whole (the target lost its pixels: exposed again, a new context).
+    void requestFullRedraw() { fullRedraw_ = true; }
+    // Tints what each frame redrew (a debug view for screenshots); the tint is gone the frame after.
+    void setShowDamage(bool on);
+    bool isShowDamage() const { return showDamage_; }
     // Runs `callback(dt)` at the start of every frame, before timers (input pumps). Returns an id.
     int addFrameStartCallback(std::function<void(float dt)> callback);
     void removeFrameStartCallback(int id);
 
 private:
     Director();
+    ~Director();
     void applySceneChange();
+    void drawFrame();
+    void drawScene(Renderer& renderer);
+    void recordScene(std::vector<Rect>* damage);
+    void tint(Renderer& renderer, const std::vector<Rect>& rects);
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -104,6 +129,18 @@ private:
     std::vector<RefPtr<Scene>> sceneStack_;  // covered scenes, bottom first
     Renderer* renderer_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};
+
+    // What the last frame drew, to compare the next one with.
+    std::unique_ptr<DamageRecorder> recorder_;
+    struct RecordedDraws;
+    std::unique_ptr<RecordedDraws> lastDraws_;
+    uint64_t drawnChanges_ = 0;   // Node::getChangeCount() when the last frame was drawn
+    bool fullRedraw_ = true;      // a new scene, size or renderer: the next frame is drawn whole
+    bool showDamage_ = false;
+    std::vector<Rect> tinted_;    // shown tinted by the last frame: redrawn clean by the next
+    FrameKind lastFrameKind_ = FrameKind::Skipped;
+    std::vector<Rect> lastDamage_;
+    FrameCounts frameCounts_;
 
     struct FrameStart {
         int id;

@@ -87,6 +87,18 @@ struct Rect {
     static constexpr Rect zero() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
 };
 
+// The axis-aligned box around `count` (at least one) points.
+inline Rect boundsOf(const Vec2* points, int count) {
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty
 struct AffineTransform {
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f;

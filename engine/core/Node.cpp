@@ -34,23 +34,27 @@ ActionManager& Node::getActionManager() const { return Director::getInstance().g
 // ---- geometry ----
 
 void Node::setPosition(const Vec2& position) {
+    if (position == position_) return;
     position_ = position;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == anchorPoint_) return;
     anchorPoint_ = anchor;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchor_) return;
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size == contentSize_) return;
     contentSize_ = size;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScale(float scale) { setScale(scale, scale); }
@@ -61,18 +65,21 @@ void Node::setScale(float scaleX, float scaleY) {
 }
 
 void Node::setScaleX(float scaleX) {
+    if (scaleX == scaleX_) return;
     scaleX_ = scaleX;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleY(float scaleY) {
+    if (scaleY == scaleY_) return;
     scaleY_ = scaleY;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setZOrder(int z) {
@@ -126,11 +133,13 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         child->onEnter();
         if (transitionFinished_) child->onEnterTransitionDidFinish();
     }
+    noteChange();
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
     // Keep the child alive through its exit callbacks, whatever they remove.
     RefPtr<Node> keep(child);
+    noteChange();
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -167,6 +176,7 @@ void Node::removeAllChildren(bool cleanup) {
     // Take the list first: exit callbacks may add or remove children while we go.
     std::vector<Node*> old;
     old.swap(children_);
+    if (!old.empty()) noteChange();
     for (Node* child : old) {
         if (running_) {
             child->onExitTransitionDidStart();
@@ -196,6 +206,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     children_.erase(std::find(children_.begin(), children_.end(), child));
     child->zOrder_ = zOrder;
     insertChild(child);
+    noteChange();
 }
 
 Node* Node::getChildByTag(int tag) const {

@@ -87,7 +87,11 @@ public:
     virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
 
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible) {
+        if (visible == visible_) return;
+        visible_ = visible;
+        noteChange();
+    }
     bool isVisible() const { return visible_; }
 
     // ---- identity ----
@@ -131,19 +135,35 @@ public:
     Node* getParent() const { return parent_; }
 
     // ---- colour ----
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity) {
+        if (opacity == opacity_) return;
+        opacity_ = opacity;
+        noteChange();
+    }
     uint8_t getOpacity() const { return opacity_; }
     // Own opacity times the displayed opacity of each ancestor that cascades (up to the first that
     // does not).
     uint8_t getDisplayedOpacity() const;
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color) {
+        if (color == color_) return;
+        color_ = color;
+        noteChange();
+    }
     const Color3B& getColor() const { return color_; }
     // Own colour modulated by the displayed colour of ancestors that cascade.
     Color3B getDisplayedColor() const;
     // When on, this node's displayed opacity/colour multiplies into its children's.
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacityEnabled(bool on) {
+        if (on == cascadeOpacity_) return;
+        cascadeOpacity_ = on;
+        noteChange();
+    }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    void setCascadeColorEnabled(bool on) {
+        if (on == cascadeColor_) return;
+        cascadeColor_ = on;
+        noteChange();
+    }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 
     // ---- transforms ----
@@ -162,6 +182,15 @@ public:
     Rect getBoundingBox() const;
 
     // ---- drawing ----
+    // What this node shows may have changed (its transform, picture, colour, text, children,
+    // clipping): the next frame compares what the scene draws with the last frame and redraws the
+    // difference. Setters call it; a node that draws something of its own state calls it when that
+    // state changes. Only nodes of the running scene count; a frame with no change draws nothing.
+    void noteChange() const {
+        if (running_) ++changeCount_;
+    }
+    // Grows whenever a node of the running scene notes a change (the director compares it).
+    static uint64_t getChangeCount() { return changeCount_; }
     // Draws this node alone; `nodeToWorld` maps its points to the world. Default: nothing.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
     // Draws the subtree unless invisible: children with z < 0, then this node, then the rest.
@@ -238,7 +267,10 @@ public:
 protected:
     ~Node() override;
 
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() {
+        transformDirty_ = true;
+        noteChange();
+    }
 
 private:
     template <class M>
@@ -277,6 +309,8 @@ private:
 
     bool running_ = false;
     bool transitionFinished_ = false;
+
+    static inline uint64_t changeCount_ = 0;
 
     mutable AffineTransform nodeToParent_;
     mutable bool transformDirty_ = true;

@@ -60,6 +60,7 @@ void TransitionFade::update(float dt) {
     if (elapsed_ + kTimeEpsilonSec < half) {
         opacity = half > 0.0 ? elapsed_ / half : 1.0;
     } else {
+        if (!showingIncoming_) noteChange();
         showingIncoming_ = true;
         double rest = durationSec_ - half;
         opacity = rest > 0.0 ? 1.0 - (elapsed_ - half) / rest : 0.0;

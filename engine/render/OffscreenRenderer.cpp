@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include "core/Log.h"
 
 namespace fw {
@@ -25,6 +27,8 @@ OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface)
                   surface ? Size(float(surface->w), float(surface->h)) : Size()),
       surface_(surface) {
     if (surface_ && !sdl()) fw::log("OffscreenRenderer: no software renderer: %s", SDL_GetError());
+    // The surface keeps every pixel until drawn over: frames may redraw only what changed.
+    setKeepsFrames(true);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
@@ -52,6 +56,30 @@ Color4B OffscreenRenderer::pixelAt(int x, int y) const {
     Color4B c;
     SDL_GetRGBA(value, surface_->format, &c.r, &c.g, &c.b, &c.a);
     return c;
+}
+
+bool OffscreenRenderer::samePixels(const OffscreenRenderer& other, int* firstX, int* firstY) const {
+    if (!surface_ || !other.surface_ || surface_->w != other.surface_->w || surface_->h != other.surface_->h ||
+        surface_->format->format != other.surface_->format->format) {
+        if (firstX) *firstX = 0;
+        if (firstY) *firstY = 0;
+        return false;
+    }
+    for (int y = 0; y < surface_->h; ++y) {
+        const uint32_t* a = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                              size_t(y) * surface_->pitch);
+        const uint32_t* b = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(other.surface_->pixels) +
+                                                              size_t(y) * other.surface_->pitch);
+        if (std::memcmp(a, b, size_t(surface_->w) * 4) == 0) continue;
+        for (int x = 0; x < surface_->w; ++x) {
+            if (a[x] != b[x]) {
+                if (firstX) *firstX = x;
+                if (firstY) *firstY = y;
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 Image OffscreenRenderer::capture() const {

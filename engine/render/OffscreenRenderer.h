@@ -25,6 +25,9 @@ public:
     Color4B pixelAt(int x, int y) const;
     // A copy of the whole surface.
     Image capture() const;
+    // True when both surfaces hold the same pixels; otherwise `firstX`, `firstY` (may be null) name
+    // the first that differs, scanning rows from the top.
+    bool samePixels(const OffscreenRenderer& other, int* firstX = nullptr, int* firstY = nullptr) const;
 
 private:
     explicit OffscreenRenderer(SDL_Surface* surface);  // takes ownership

@@ -1,6 +1,15 @@
 // The drawing interface the scene graph feeds. Coordinates are world design points (origin
 // bottom-left, y up); each backend maps them to its pixels. Drawing never changes game state.
+//
+// A frame goes one of three ways, chosen by the director from what changed on screen:
+// - nothing changed: skipFrame() alone; nothing is drawn and nothing is presented;
+// - little changed, and canDrawDamageOnly(): beginDamagedFrame(clear, rects), then for each rect
+//   pushClip(rect) … the scene's draws … popClip(), then endFrame();
+// - otherwise (first frame, new scene, resize, lost context, a backend without a persistent target):
+//   beginFrame(clear), the scene's draws, endFrame().
 #pragma once
+
+#include <vector>
 
 #include "core/Color.h"
 #include "core/Geometry.h"
@@ -13,10 +22,25 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // Starts a frame cleared to `clear`.
+    // Starts a frame that redraws the whole target, cleared to `clear`.
     virtual void beginFrame(const Color4B& clear) = 0;
-    // Ends the frame (presents it, or keeps it for a screenshot).
+    // Starts a frame that redraws only `damage` (world rectangles, at least one). The backend clears
+    // each to `clear` — exactly the pixels pushClip() of that rectangle lets through — and keeps every
+    // other pixel as the last frame left it. Only called while canDrawDamageOnly() is true. The
+    // default draws the whole frame.
+    virtual void beginDamagedFrame(const Color4B& clear, const std::vector<Rect>& damage) { beginFrame(clear); }
+    // True when the target still holds the last frame drawn, so beginDamagedFrame() may be used: a
+    // persistent target (an off-screen surface, a render texture, a window framebuffer that keeps its
+    // pixels, or the platform's buffer-age rules). False before the first frame, after a resize or a
+    // lost context, and always for a backend that cannot keep its pixels (the default).
+    virtual bool canDrawDamageOnly() const { return false; }
+    // Ends the frame: presents it, or keeps it for a screenshot. After beginDamagedFrame() a backend
+    // may present only the damaged rectangles.
     virtual void endFrame() = 0;
+    // Nothing on screen changed since the last frame: nothing is drawn and nothing is presented. A
+    // host that presents after every frame callback whatever happens shows its persistent target
+    // again. Default: nothing.
+    virtual void skipFrame() {}
 
     // The rectangle `sourcePixels` of `texture` (origin top-left, in texture pixels) mapped onto the
     // quad `corners` (world points: bottom-left, bottom-right, top-left, top-right), modulated by
@@ -29,7 +53,8 @@ public:
     // A line `widthPoints` thick.
     virtual void drawLine(const Vec2& from, const Vec2& to, float widthPoints, const Color4B& color) = 0;
 
-    // Clips later drawing to `worldRect` intersected with the clip in force; pops restore it.
+    // Clips later drawing to `worldRect` intersected with the clip in force; pops restore it. The
+    // rectangle becomes whole pixels the same way every time (a damaged frame relies on it).
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
 };

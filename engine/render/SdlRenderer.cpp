@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Log.h"
 #include "sprites/Texture2D.h"
@@ -17,6 +19,9 @@ SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const Size& surfacePixels)
     : sdl_(sdl), viewport_(Viewport::identity(surfacePixels)) {
+    SDL_RendererInfo info;
+    software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && std::strcmp(info.name, "software") == 0 &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     observerHandle_ = Texture2D::addDestroyObserver([this](uint64_t id) {
         auto it = uploads_.find(id);
         if (it != uploads_.end()) {
@@ -24,7 +29,71 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const Size& surfacePixels)
             uploads_.erase(it);
         }
         failedUploads_.erase(id);
+        for (auto s = stretched_.begin(); s != stretched_.end();) {
+            if (s->second.textureId == id) {
+                stretchedBytes_ -= s->second.bytes;
+                SDL_DestroyTexture(s->second.texture);
+                s = stretched_.erase(s);
+            } else {
+                ++s;
+            }
+        }
     });
+}
+
+SDL_Texture* SdlRenderer::stretchedCopy(Texture2D* texture, SDL_Texture* source, const SDL_Rect& region, int w,
+                                        int h, bool turned, int flip) {
+    bool linear = texture->isAntiAlias();
+    StretchKey key{texture->getUniqueId(), region.x, region.y, region.w, region.h, w, h, linear, turned, flip};
+    auto it = stretched_.find(key);
+    if (it != stretched_.end()) {
+        it->second.lastUsedFrame = frameNumber_;
+        return it->second.texture;
+    }
+    size_t bytes = size_t(w) * size_t(h) * 4;
+    if (bytes > kStretchedCacheBytes / 4) return nullptr;  // too big to keep: stretched directly
+    uint32_t format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.num_texture_formats > 0) format = info.texture_formats[0];
+    SDL_Texture* out = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (out == nullptr) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_SetRenderTarget(sdl_, out);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    if (turned) {
+        // Turned a quarter clockwise about the middle of the picture: before the turn it is h × w.
+        SDL_FRect before{(w - h) * 0.5f, (h - w) * 0.5f, float(h), float(w)};
+        SDL_RenderCopyExF(sdl_, source, &region, &before, 90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else if (flip != SDL_FLIP_NONE) {
+        SDL_RenderCopyEx(sdl_, source, &region, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        SDL_RenderCopy(sdl_, source, &region, nullptr);
+    }
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(sdl_, previous);
+    applyClip();  // a new target resets the clip
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(out, SDL_ScaleModeNearest);
+    stretched_[key] = Stretched{out, texture->getUniqueId(), bytes, frameNumber_};
+    stretchedBytes_ += bytes;
+    return out;
+}
+
+void SdlRenderer::trimStretchedCopies() {
+    // Oldest first, never one used this frame.
+    while (stretchedBytes_ > kStretchedCacheBytes) {
+        auto oldest = stretched_.end();
+        for (auto it = stretched_.begin(); it != stretched_.end(); ++it) {
+            if (it->second.lastUsedFrame == frameNumber_) continue;
+            if (oldest == stretched_.end() || it->second.lastUsedFrame < oldest->second.lastUsedFrame) oldest = it;
+        }
+        if (oldest == stretched_.end()) break;
+        stretchedBytes_ -= oldest->second.bytes;
+        SDL_DestroyTexture(oldest->second.texture);
+        stretched_.erase(oldest);
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -33,6 +102,9 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::releaseTextures() {
+    for (auto& entry : stretched_) SDL_DestroyTexture(entry.second.texture);
+    stretched_.clear();
+    stretchedBytes_ = 0;
     for (auto& entry : uploads_) SDL_DestroyTexture(entry.second);
     uploads_.clear();
 }
@@ -41,9 +113,40 @@ void SdlRenderer::setDesignResolution(const Size& design) {
     setViewport(Viewport::noBorder(viewport_.framePixels, design));
 }
 
+void SdlRenderer::setViewport(const Viewport& viewport) {
+    if (viewport.framePixels != viewport_.framePixels || viewport.scale != viewport_.scale ||
+        viewport.offsetPixels != viewport_.offsetPixels) {
+        hasFrame_ = false;
+    }
+    viewport_ = viewport;
+}
+
+void SdlRenderer::beginDamagedFrame(const Color4B& clear, const std::vector<Rect>& damage) {
+    drawCount_ = 0;
+    clips_.clear();
+    damaged_.clear();
+    if (!sdl_) return;
+    int surfaceW = int(viewport_.framePixels.width), surfaceH = int(viewport_.framePixels.height);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
+    for (const Rect& world : damage) {
+        PixelClip c = toPixelRect(world);
+        int x0 = std::max(0, c.x), y0 = std::max(0, c.y);
+        int x1 = std::min(surfaceW, c.x + c.w), y1 = std::min(surfaceH, c.y + c.h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderSetClipRect(sdl_, &r);
+        SDL_RenderFillRect(sdl_, &r);
+        damaged_.push_back(PixelClip{r.x, r.y, r.w, r.h});
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::beginFrame(const Color4B& clear) {
     drawCount_ = 0;
     clips_.clear();
+    damaged_.clear();
     if (!sdl_) return;
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
@@ -53,6 +156,9 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
 }
 
 void SdlRenderer::endFrame() {
+    hasFrame_ = sdl_ != nullptr;
+    trimStretchedCopies();
+    ++frameNumber_;
     if (!clips_.empty()) {
         fw::log("SdlRenderer: frame ended with %zu clip rectangle(s) still pushed", clips_.size());
         clips_.clear();
@@ -136,12 +242,13 @@ void SdlRenderer::drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels,
                                    const Vec2 corners[4], const Color4B& tint) {
     if (!sdl_ || texture == nullptr || tint.a == 0) return;
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = viewport_.toPixels(corners[i]);
+    if (!reachesClip(p, 4)) return;
     SDL_Texture* t = uploaded(texture);
     if (t == nullptr) return;
     // Read on every draw: the filtering may be switched after the first upload.
     SDL_SetTextureScaleMode(t, texture->isAntiAlias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    Vec2 p[4];
-    for (int i = 0; i < 4; ++i) p[i] = viewport_.toPixels(corners[i]);
     // The corners (indices into p) showing the region's top-left, top-right, bottom-left and
     // bottom-right texel. A rotated frame lies in the texture turned a quarter clockwise: its left
     // edge runs along the region's top.
@@ -175,6 +282,29 @@ void SdlRenderer::drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels,
     if (asAxisAlignedCopy(texTopLeft, texTopRight, texBottomLeft, copy)) {
         SDL_Rect region{int(std::lround(source.getMinX())), int(std::lround(source.getMinY())),
                         int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+        if (software_) {
+            // SDL's software stretch, flips and turns sample differently when a clip cuts the
+            // picture, so a damaged frame would not match a whole one. Stretched (flipped, turned)
+            // once, unclipped, into a picture of the size shown, it is then copied pixel for pixel,
+            // which clips exactly.
+            bool turned = copy.angle != 0;
+            float shownW = turned ? copy.destination.h : copy.destination.w;
+            float shownH = turned ? copy.destination.w : copy.destination.h;
+            float centreX = copy.destination.x + copy.destination.w * 0.5f;
+            float centreY = copy.destination.y + copy.destination.h * 0.5f;
+            SDL_Rect at{int(std::lround(centreX - shownW * 0.5f)), int(std::lround(centreY - shownH * 0.5f)),
+                        int(std::lround(shownW)), int(std::lround(shownH))};
+            if (at.w <= 0 || at.h <= 0) return;
+            if (at.w != region.w || at.h != region.h || turned || copy.flip != SDL_FLIP_NONE) {
+                if (SDL_Texture* stretched = stretchedCopy(texture, t, region, at.w, at.h, turned, copy.flip)) {
+                    SDL_SetTextureColorMod(stretched, tint.r, tint.g, tint.b);
+                    SDL_SetTextureAlphaMod(stretched, tint.a);
+                    SDL_RenderCopy(sdl_, stretched, nullptr, &at);
+                    ++drawCount_;
+                    return;
+                }
+            }
+        }
         SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(t, tint.a);
         SDL_RenderCopyExF(sdl_, t, &region, &copy.destination, copy.angle, nullptr, copy.flip);
@@ -213,10 +343,12 @@ void SdlRenderer::drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels,
 void SdlRenderer::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {
     if (!sdl_ || color.a == 0) return;
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = viewport_.toPixels(corners[i]);
+    if (!reachesClip(p, 4)) return;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        Vec2 p = viewport_.toPixels(corners[i]);
-        v[i].position = {p.x, p.y};
+        v[i].position = {p[i].x, p[i].y};
         v[i].color = toSdl(color);
         v[i].tex_coord = {0, 0};
     }
@@ -236,6 +368,7 @@ void SdlRenderer::drawLine(const Vec2& from, const Vec2& to, float widthPoints, 
     float half = std::max(widthPoints * viewport_.scale, 1.0f) * 0.5f;
     Vec2 n = Vec2(-d.y, d.x) * (half / length);
     Vec2 quad[4] = {a - n, b - n, a + n, b + n};
+    if (!reachesClip(quad, 4)) return;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i].position = {quad[i].x, quad[i].y};
@@ -246,11 +379,26 @@ void SdlRenderer::drawLine(const Vec2& from, const Vec2& to, float widthPoints, 
     ++drawCount_;
 }
 
-void SdlRenderer::pushClip(const Rect& worldRect) {
+SdlRenderer::PixelClip SdlRenderer::toPixelRect(const Rect& worldRect) const {
     Vec2 topLeft = viewport_.toPixels(Vec2(worldRect.getMinX(), worldRect.getMaxY()));
     Vec2 bottomRight = viewport_.toPixels(Vec2(worldRect.getMaxX(), worldRect.getMinY()));
     int x0 = int(std::lround(topLeft.x)), y0 = int(std::lround(topLeft.y));
     int x1 = int(std::lround(bottomRight.x)), y1 = int(std::lround(bottomRight.y));
+    return PixelClip{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SdlRenderer::reachesClip(const Vec2* points, int count) const {
+    if (clips_.empty()) return true;
+    Rect box = boundsOf(points, count);
+    // A pixel of slack: smooth filtering reaches the pixel beside an edge.
+    const PixelClip& c = clips_.back();
+    return box.getMaxX() + 1.0f >= float(c.x) && box.getMinX() - 1.0f <= float(c.x + c.w) &&
+           box.getMaxY() + 1.0f >= float(c.y) && box.getMinY() - 1.0f <= float(c.y + c.h);
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    PixelClip whole = toPixelRect(worldRect);
+    int x0 = whole.x, y0 = whole.y, x1 = whole.x + whole.w, y1 = whole.y + whole.h;
     if (!clips_.empty()) {
         const PixelClip& outer = clips_.back();
         x0 = std::max(x0, outer.x);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace fw {
 
@@ -21,8 +23,9 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // The mapping from design points to this surface's pixels (default: 1:1, origin bottom-left).
-    void setViewport(const Viewport& viewport) { viewport_ = viewport; }
+    // The mapping from design points to this surface's pixels (default: 1:1, origin bottom-left). A
+    // different mapping draws the next frame whole.
+    void setViewport(const Viewport& viewport);
     // Shorthand for setViewport(Viewport::noBorder(surface size, design)).
     void setDesignResolution(const Size& design);
     const Viewport& getViewport() const { return viewport_; }
@@ -30,6 +33,9 @@ public:
     Size getSurfaceSize() const { return viewport_.framePixels; }
 
     void beginFrame(const Color4B& clear) override;
+    void beginDamagedFrame(const Color4B& clear, const std::vector<Rect>& damage) override;
+    // After the first frame, when the backend keeps its pixels (see keepsFrames()).
+    bool canDrawDamageOnly() const override { return keepsFrames_ && hasFrame_; }
     void endFrame() override;
     // `sourcePixels` is the rectangle as it lies in the texture: for a `rotated` frame its width is
     // the frame's height.
@@ -49,20 +55,68 @@ protected:
     SdlRenderer(SDL_Renderer* sdl, const Size& surfacePixels);
     void releaseTextures();
     SDL_Renderer* sdl() const { return sdl_; }
+    // Subclasses whose target keeps its pixels from frame to frame say so (damaged frames need it).
+    void setKeepsFrames(bool keeps) { keepsFrames_ = keeps; }
+    // The target lost its pixels: the next frame is drawn whole.
+    void forgetFrame() { hasFrame_ = false; }
+    // Pixel rectangles (origin top-left) the current frame redraws; empty when it is drawn whole.
+    struct PixelClip {
+        int x, y, w, h;
+    };
+    const std::vector<PixelClip>& damagedPixels() const { return damaged_; }
 
 private:
     SDL_Texture* uploaded(Texture2D* texture);
     void applyClip();
-
-    struct PixelClip {
-        int x, y, w, h;
-    };
+    // `region` of `source` stretched to `w` × `h` once and kept (software renderer only); null when
+    // it cannot be made or is too big to keep.
+    SDL_Texture* stretchedCopy(Texture2D* texture, SDL_Texture* source, const SDL_Rect& region, int w, int h,
+                               bool turned, int flip);
+    void trimStretchedCopies();
+    // `worldRect` as whole pixels, the same way for a clip and for a damaged rectangle's clear.
+    PixelClip toPixelRect(const Rect& worldRect) const;
+    // False when the pixel box around `points` misses the clip in force (the draw would show nothing).
+    bool reachesClip(const Vec2* points, int count) const;
 
     SDL_Renderer* sdl_;
     Viewport viewport_;
     std::unordered_map<uint64_t, SDL_Texture*> uploads_;
     std::unordered_map<uint64_t, bool> failedUploads_;
     std::vector<PixelClip> clips_;
+    std::vector<PixelClip> damaged_;
+
+    struct StretchKey {
+        uint64_t textureId;
+        int x, y, w, h, toW, toH;
+        bool linear, turned;
+        int flip;
+        bool operator==(const StretchKey& o) const {
+            return textureId == o.textureId && x == o.x && y == o.y && w == o.w && h == o.h && toW == o.toW &&
+                   toH == o.toH && linear == o.linear && turned == o.turned && flip == o.flip;
+        }
+    };
+    struct StretchKeyHash {
+        size_t operator()(const StretchKey& k) const {
+            size_t h = std::hash<uint64_t>()(k.textureId);
+            for (int v : {k.x, k.y, k.w, k.h, k.toW, k.toH, int(k.linear), int(k.turned), k.flip})
+                h = h * 1000003u ^ std::hash<int>()(v);
+            return h;
+        }
+    };
+    struct Stretched {
+        SDL_Texture* texture;
+        uint64_t textureId;
+        size_t bytes;
+        uint64_t lastUsedFrame;
+    };
+    // Stretched pictures kept for the software renderer, at most this many bytes beyond one frame's.
+    static constexpr size_t kStretchedCacheBytes = 24u << 20;
+    std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
+    size_t stretchedBytes_ = 0;
+    uint64_t frameNumber_ = 0;
+    bool software_ = false;
+    bool keepsFrames_ = false;
+    bool hasFrame_ = false;
     int observerHandle_ = 0;
     int drawCount_ = 0;
 };

@@ -21,11 +21,13 @@ ClippingNode* ClippingNode::create(Node* stencil) {
 void ClippingNode::setClipRect(const Rect& clipRect) {
     clipRect_ = clipRect;
     source_ = Source::Rect;
+    noteChange();
 }
 
 void ClippingNode::setStencil(Node* stencil) {
     stencil_ = stencil;
     source_ = stencil ? Source::Stencil : Source::Content;
+    noteChange();
 }
 
 Rect ClippingNode::getClipRect() const {

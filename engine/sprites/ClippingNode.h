@@ -22,7 +22,10 @@ public:
     void setStencil(Node* stencil);
     Node* getStencil() const { return stencil_.get(); }
     // Off: children draw unclipped (default on).
-    void setClippingEnabled(bool on) { enabled_ = on; }
+    void setClippingEnabled(bool on) {
+        if (on != enabled_) noteChange();
+        enabled_ = on;
+    }
     bool isClippingEnabled() const { return enabled_; }
 
     // The clip is the axis-aligned world box around the clip rectangle, so under a rotation it

@@ -10,13 +10,18 @@ DrawNode* DrawNode::create() { return createAutoreleased<DrawNode>(); }
 
 void DrawNode::drawLine(const Vec2& from, const Vec2& to, float widthPoints, const Color4B& color) {
     shapes_.push_back(Shape{true, from, to, widthPoints, color});
+    noteChange();
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4B& color) {
     shapes_.push_back(Shape{false, origin, destination, 0.0f, color});
+    noteChange();
 }
 
-void DrawNode::clear() { shapes_.clear(); }
+void DrawNode::clear() {
+    if (!shapes_.empty()) noteChange();
+    shapes_.clear();
+}
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (shapes_.empty()) return;

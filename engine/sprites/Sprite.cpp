@@ -88,6 +88,7 @@ void Sprite::showRegion(Texture2D* texture, const Rect& rect, bool rotated, cons
     hasRect_ = true;
     frame_ = nullptr;
     setContentSize(untrimmed);
+    noteChange();
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
@@ -98,7 +99,10 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
     RefPtr<SpriteFrame> keep(frame);  // showRegion drops the old frame, which may be this one
     showRegion(frame->getTexture(), frame->getRect(), frame->isRotated(), frame->getOffset(),
                frame->getOriginalSize());
-    hasRect_ = !frame->isBlank();
+    if (hasRect_ == frame->isBlank()) {
+        hasRect_ = !frame->isBlank();
+        noteChange();
+    }
     frame_ = frame;
     frameName_ = frame->getName();
 }
@@ -129,6 +133,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 }
 
 void Sprite::setTexture(Texture2D* texture) {
+    if (texture_.get() != texture) noteChange();
     texture_ = texture;
     frame_ = nullptr;
     if (texture && !hasRect_) {

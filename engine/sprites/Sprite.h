@@ -63,8 +63,14 @@ public:
 
     // Mirrors the picture about the content's vertical (x) or horizontal (y) centre line; the node's
     // size, anchor and children are unchanged.
-    void setFlipX(bool flip) { flipX_ = flip; }
-    void setFlipY(bool flip) { flipY_ = flip; }
+    void setFlipX(bool flip) {
+        if (flip != flipX_) noteChange();
+        flipX_ = flip;
+    }
+    void setFlipY(bool flip) {
+        if (flip != flipY_) noteChange();
+        flipY_ = flip;
+    }
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
 

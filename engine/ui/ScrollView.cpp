@@ -46,6 +46,7 @@ void ScrollView::setContainer(Node* container) {
 
 void ScrollView::setViewSize(const Size& size) {
     viewSize_ = size;
+    noteChange();
     Layer::setContentSize(size);
 }
 

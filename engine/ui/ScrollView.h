@@ -31,7 +31,10 @@ public:
     void setDirection(Direction direction) { direction_ = direction; }
     Direction getDirection() const { return direction_; }
     // Clip drawing to the view (on at start).
-    void setClippingToBounds(bool clip) { clipping_ = clip; }
+    void setClippingToBounds(bool clip) {
+        if (clip != clipping_) noteChange();
+        clipping_ = clip;
+    }
     bool isClippingToBounds() const { return clipping_; }
 
     // The container's position in the view. Dragging keeps it between the minimum (content's far

@@ -115,18 +115,27 @@ TEST_F(DirectorSceneTest, pauseStopsTimersAndActionsButNotDrawing) {
     run(1);
     int ticks = 0;
     scene->schedule([&](float) { ++ticks; }, "tick");
+    // Input still moves things while paused, and what moves is drawn.
+    int input = director().addFrameStartCallback([&](float) { scene->setPositionX(scene->getPositionX() + 1); });
     director().pause();
     run(5);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(renderer.frames, 6);
+    director().removeFrameStartCallback(input);
+    run(1);
+    EXPECT_EQ(renderer.frames, 6) << "a frame where nothing changed is not drawn";
+    scene->setPositionX(0);
     director().resume();
     run(2);
     EXPECT_EQ(ticks, 2);
 
+    EXPECT_EQ(renderer.frames, 7) << "the move back is drawn once";
+
     director().stopAnimation();
+    scene->setPositionX(5);
     run(3);
     EXPECT_EQ(ticks, 2);
-    EXPECT_EQ(renderer.frames, 8) << "stopped animation draws nothing";
+    EXPECT_EQ(renderer.frames, 7) << "stopped animation draws nothing";
     director().startAnimation();
     run(1);
     EXPECT_EQ(ticks, 3);

@@ -220,7 +220,10 @@ TEST_F(SpriteDrawTest, nullRendererCountsWhatWouldBeDrawn) {
     director().runWithScene(scene);
     director().setRenderer(&renderer);
     run(2);
-    EXPECT_EQ(renderer.counts().frames, 2);
+    EXPECT_EQ(renderer.counts().frames, 1) << "the second frame changed nothing and is not drawn";
+    band->setPositionX(1);
+    run(1);
+    EXPECT_EQ(renderer.counts().frames, 2) << "a renderer that keeps no frame draws a change whole";
     EXPECT_EQ(renderer.counts().texturedQuads, 3);
     EXPECT_EQ(renderer.counts().solidQuads, 1);
     EXPECT_EQ(renderer.counts().lines, 2);

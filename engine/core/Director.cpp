@@ -117,7 +117,11 @@ void Director::drawFrame() {
         std::vector<Rect> boxes = tinted_;
         recordScene(&boxes);
         recorded = true;
-        rects = DamageRegion::merge(boxes, visible, whole);
+        // A window larger than the layout shows some of the world around the visible area.
+        Rect around(visible.getMinX() - visible.size.width * 0.5f, visible.getMinY() - visible.size.height * 0.5f,
+                    visible.size.width * 2.0f, visible.size.height * 2.0f);
+        rects = DamageRegion::merge(boxes, around, whole);
+        whole = whole || DamageRegion::coverage(rects, visible) > DamageRegion::kMostShare;
         if (rects.empty()) {
             // Changes that show nothing (an invisible node moved, a value set to itself).
             tinted_.clear();

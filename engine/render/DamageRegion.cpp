@@ -11,9 +11,6 @@ float area(const Rect& r) { return r.size.width * r.size.height; }
 // What one more rectangle costs beyond its pixels (a pass over the scene, a clear), as an area.
 constexpr float kPassCostArea = 48.0f * 48.0f;
 
-// Above this share of the visible area, the whole frame is drawn instead.
-constexpr float kMostShare = 0.6f;
-
 bool clipTo(const Rect& r, const Rect& bounds, Rect& out) {
     float minX = std::max(r.getMinX(), bounds.getMinX()), minY = std::max(r.getMinY(), bounds.getMinY());
     float maxX = std::min(r.getMaxX(), bounds.getMaxX()), maxY = std::min(r.getMaxY(), bounds.getMaxY());
@@ -70,10 +67,18 @@ std::vector<Rect> DamageRegion::merge(const std::vector<Rect>& boxes, const Rect
         out[bestB] = out.back();
         out.pop_back();
     }
-    float total = 0.0f;
-    for (const Rect& r : out) total += area(r);
-    coversMost = !out.empty() && total > kMostShare * area(visible);
+    coversMost = !out.empty() && coverage(out, visible) > kMostShare;
     return out;
+}
+
+float DamageRegion::coverage(const std::vector<Rect>& rects, const Rect& visible) {
+    if (area(visible) <= 0.0f) return 0.0f;
+    float total = 0.0f;
+    for (const Rect& r : rects) {
+        Rect inside;
+        if (clipTo(r, visible, inside)) total += area(inside);
+    }
+    return total / area(visible);
 }
 
 }  // namespace fw

@@ -10,9 +10,14 @@
 namespace fw {
 
 struct DamageRegion {
+    // Above this share of the visible area, the whole frame is drawn instead.
+    static constexpr float kMostShare = 0.6f;
+    // The share of `visible` that `rects` cover (overlaps counted twice).
+    static float coverage(const std::vector<Rect>& rects, const Rect& visible);
+
     // The changed boxes `boxes` (world points) as at most `maxRects` rectangles inside `visible`.
-    // Empty when nothing visible changed. `coversMost` is set when they cover so much of `visible`
-    // that drawing the whole frame is cheaper.
+    // Empty when nothing visible changed. `coversMost` is set when they cover more than kMostShare
+    // of `visible`: drawing the whole frame is then cheaper.
     static std::vector<Rect> merge(const std::vector<Rect>& boxes, const Rect& visible, bool& coversMost,
                                    float marginPoints = 2.0f, size_t maxRects = 6);
 };

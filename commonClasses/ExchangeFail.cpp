@@ -40,7 +40,7 @@ void removeBubbleOf(fw::Sprite* sprite) {
 
 ExchangeFail::ExchangeFail() = default;
 
-ExchangeFail::~ExchangeFail() { fw::log("dealloc exchangefail."); }
+ExchangeFail::~ExchangeFail() { fw::logDebug("dealloc exchangefail."); }
 
 ExchangeFail* ExchangeFail::exchangeFail(const fw::RefPtr<fw::Sprite>* sprites, Swap* swap) {
     auto* node = new ExchangeFail();

@@ -59,7 +59,7 @@ GameOver* GameOver::create(FireTVController* remote) {
 GameOver::GameOver() = default;
 
 GameOver::~GameOver() {
-    fw::log("dealloc gameover.");
+    fw::logDebug("dealloc gameover.");
     if (!DefinePictureName::sQRNgameOver.empty()) {
         fw::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(DefinePictureName::sQRNgameOver);
     }
@@ -117,7 +117,7 @@ bool GameOver::initWith(Score* gameScore) {
     if (newHighscore) {
         InvokingJava::reportScore(s, score->getLevel(), local.photo, score->getModeType());
         badge = fw::Sprite::createWithSpriteFrameName("highscore.png");
-        fw::log("Good job! You get a new highscore! ****** %s ***%d******", baseName(__FILE__), __LINE__);
+        fw::logDebug("Good job! You get a new highscore! ****** %s ***%d******", baseName(__FILE__), __LINE__);
         players->setNewHighscore(std::max(lastNewBest, s));
         players->setNewLevel(score->getLevel() < 2 ? 1 : score->getLevel());
         players->saveNewHSFLocalplayer();

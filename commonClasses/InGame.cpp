@@ -783,7 +783,7 @@ void InGame::touchBegan(const fw::Vec2& point) {
 
     if (mode == Swap::MODE_LINE) {
         if (!checkAllowTouchandMove()) {
-            fw::log("not allow move");
+            fw::logDebug("not allow move");
             lineDragging = false;
             return;
         }

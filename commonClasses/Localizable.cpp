@@ -61,7 +61,7 @@ void ReadConfigData(const std::string& data, std::map<std::string, std::string>&
 bool ReadConfig(const std::string& fileName, std::map<std::string, std::string>& table) {
     table.clear();
     std::string path = "localstrings/" + fileName;
-    fw::log("ReadConfig  The full path file name is %s .", path.c_str());
+    fw::logDebug("ReadConfig  The full path file name is %s .", path.c_str());
     fw::FileUtils* files = fw::FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(path);
     if (fullPath.empty()) return false;
@@ -81,7 +81,7 @@ Localizable* Localizable::shareLocalizable() {
 }
 
 Localizable::Localizable() {
-    fw::log("localizable");
+    fw::logDebug("localizable");
     ReadConfig(fileNameForLanguage(fw::Application::getCurrentLanguageCode()), table_);
 }
 

@@ -87,7 +87,7 @@ void MultiAdsController::loadAdFailed(int type) {
     for (AdLibaray& library : adLibraries()) {
         if (library.type == type) {
             if (library.failureCount < kFailureLimit) ++library.failureCount;
-            fw::log("type %d, fail acount %d", type, library.failureCount);
+            fw::logDebug("type %d, fail acount %d", type, library.failureCount);
             return;
         }
     }

@@ -191,7 +191,7 @@ void Players::loadLocalData() {
     std::string storedName = store->getStringForKey("localName", "");
     if (!storedName.empty()) {
         localName_ = storedName;
-        fw::log("local name from local: %s", storedName.c_str());
+        fw::logDebug("local name from local: %s", storedName.c_str());
     }
 
     const int modeType = currentModeType();
@@ -215,7 +215,7 @@ void Players::loadLocalData() {
         localplayerRankCheck();
         return;
     }
-    fw::log("local disk have no data!");
+    fw::logDebug("local disk have no data!");
     // The rest of the list is lost, but the local player's own record may still be whole under its
     // own place: their best is theirs, not a default.
     _Player kept;
@@ -331,7 +331,7 @@ void Players::setLocalPlayerID() {
     _Player local = makeLocalRecord(signedIn && !id.empty() ? id : std::string(kLocalPlayerMark));
     players_[8] = local;
     localPRankInLocal_ = 9;
-    fw::log("p.photo:%d", local.photo);
+    fw::logDebug("p.photo:%d", local.photo);
     savePlayerToLocal(local, 9);
 }
 

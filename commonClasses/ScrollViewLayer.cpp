@@ -18,7 +18,7 @@ ScrollViewLayer* ScrollViewLayer::createWithSize(const fw::Size& size) {
 ScrollViewLayer::ScrollViewLayer() = default;
 
 ScrollViewLayer::~ScrollViewLayer() {
-    fw::log("destory ScrollViewLayer");
+    fw::logDebug("destory ScrollViewLayer");
 }
 
 bool ScrollViewLayer::init() {

@@ -818,7 +818,7 @@ void StartGame::selectPhotoWithPoint(const fw::Vec2& worldPoint) {
         photoHighlight->setPosition(head->getPosition());
         photoHighlight->setVisible(true);
         selectedPhoto = tag;
-        fw::log("the new photo index:%d", tag);
+        fw::logDebug("the new photo index:%d", tag);
         localPortrait->setDisplayFrameWithName(format("head_you_%d.png", tag));
         if (localRow != nullptr) setFrame(localRow->getChildByTag(kRowPortraitTag), format("head_you_%d_small.png", tag));
         return;

@@ -27,7 +27,7 @@ const char* baseName(const char* path) {
 Swap::Swap() = default;
 
 Swap::~Swap() {
-    fw::log("dealloc swap: %p.", static_cast<void*>(this));
+    fw::logDebug("dealloc swap: %p.", static_cast<void*>(this));
     for (auto& tile : tiles_) {
         if (tile && tile->getParent()) tile->removeFromParent();
         tile.reset();
@@ -199,7 +199,7 @@ void Swap::deleteSameDie(int id) {
 }
 
 void Swap::addLinkBombTo(int cell, bool all) {
-    fw::log("file: %s line: %d", baseName(__FILE__), __LINE__);
+    fw::logDebug("file: %s line: %d", baseName(__FILE__), __LINE__);
     if (!getTile(cell)) return;
     Board board = readBoard();
     board::bombBlast(board, cell, all);

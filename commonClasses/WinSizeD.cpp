@@ -12,7 +12,7 @@ WinSizeD* WinSizeD::sharedWD() {
 
 WinSizeD::WinSizeD() {
     fw::Size winSize = fw::Director::getInstance().getWinSize();
-    fw::log("the winSize height is %f, width is %f", winSize.height, winSize.width);
+    fw::logDebug("the winSize height is %f, width is %f", winSize.height, winSize.width);
     if (winSize.height == 1024.0f) {
         dType = kTall1024;
     } else if (winSize.height == 568.0f) {

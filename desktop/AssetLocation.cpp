@@ -27,11 +27,14 @@ std::string executableDirectory(const std::string& argv0) {
 std::string findAssetDirectory(const std::string& argv0) {
     std::vector<std::string> candidates;
     if (const char* fromEnvironment = std::getenv("TIDEPOOL_ASSET_DIR")) candidates.push_back(fromEnvironment);
-    // An installed copy uses the pack installed beside it (prefix/bin → prefix/share), even where
-    // the build tree it came from is still around; a build-tree binary finds none there.
-    candidates.push_back(executableDirectory(argv0) + "/../share/tidepool/assets");
+    const std::string here = executableDirectory(argv0);
+    // A pack beside the executable: an unpacked copy of the game, or the build tree's link to the
+    // pack it generates.
+    candidates.push_back(here + "/assets");
+    // An installed copy uses the pack installed with it (bin → share, or games → share/games),
+    // even where the build tree it came from is still around.
+    candidates.push_back(here + "/" + TIDEPOOL_ASSET_DIR_FROM_BINDIR);
     candidates.push_back(TIDEPOOL_INSTALLED_ASSET_DIR);
-    candidates.push_back(TIDEPOOL_ASSET_DIR);
     for (const std::string& folder : candidates) {
         if (isDirectory(folder)) return folder;
     }

@@ -3,7 +3,8 @@
 
 #include <string>
 
-// The first folder that exists of: $TIDEPOOL_ASSET_DIR, ../share/tidepool/assets beside the
-// executable (`argv0`; an installed copy), the configured install prefix's share/tidepool/assets,
-// and the pack this build generates. Empty when none exists.
+// The first folder that exists of: $TIDEPOOL_ASSET_DIR, `assets` beside the executable (`argv0`;
+// an unpacked copy, or the build tree's link to its pack), the installed pack relative to the
+// executable (../share/tidepool/assets, or as configured), and the configured install prefix's pack.
+// Empty when none exists.
 std::string findAssetDirectory(const std::string& argv0);

@@ -163,6 +163,7 @@ void registerStartTargets() {
 }
 
 int runLauncher(const LaunchOptions& options, const std::string& argv0) {
+    fw::setDebugLogging(options.verbose);
     registerStartTargets();
     StartTargets::getInstance().setOptions(options);
     const StartTarget* target = nullptr;

@@ -165,6 +165,11 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.reducedMotion = true;
              return true;
          }},
+        {"--verbose", nullptr, "debug log lines too (objects freed, screen metrics, traces); off by default",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.verbose = true;
+             return true;
+         }},
         {"--version", nullptr, "print the version and the SDL and SQLite versions in use",
          [](LaunchOptions& o, const std::string&, std::string&) {
              o.version = true;

@@ -30,6 +30,7 @@ struct LaunchOptions {
     bool help = false;          // --help, -h
     bool version = false;       // --version
     bool reducedMotion = false; // --reduced-motion: decorative motion off for this run
+    bool verbose = false;       // --verbose: debug log lines too
 };
 
 struct LauncherFlag {

@@ -19,7 +19,11 @@ LogWriter& currentWriter() {
     return writer;
 }
 
+bool g_debugLines = false;
+int g_captures = 0;  // LogCaptures alive: they take debug lines whatever the setting
+
 void emit(LogLevel level, const char* format, va_list args) {
+    if (level == LogLevel::Debug && !g_debugLines && g_captures == 0) return;
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -52,6 +56,17 @@ void logAt(LogLevel level, const char* format, ...) {
     va_end(args);
 }
 
+void logDebug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    emit(LogLevel::Debug, format, args);
+    va_end(args);
+}
+
+void setDebugLogging(bool on) { g_debugLines = on; }
+
+bool debugLogging() { return g_debugLines; }
+
 LogSink setLogSink(LogSink sink) {
     LogSink previous = std::move(currentSink());
     currentSink() = std::move(sink);
@@ -65,6 +80,7 @@ LogWriter setLogWriter(LogWriter writer) {
 }
 
 LogCapture::LogCapture() {
+    ++g_captures;
     previous_ = setLogSink([this](const std::string& line) {
         text_ += line;
         text_ += '\n';
@@ -72,6 +88,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { setLogSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    setLogSink(std::move(previous_));
+    --g_captures;
+}
 
 }  // namespace fw

@@ -14,6 +14,14 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same at `level`: bad input the game repairs is a Warning, something it cannot show an Error.
 void logAt(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// A debug line (logAt Debug): a trace a developer follows (an object freed, a metric read at
+// start-up), not a report of bad input. Debug lines are written only while they are on; they are
+// off by default and the launcher's --verbose turns them on. A LogCapture sees them either way, so
+// a test can check that a trace happened.
+void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void setDebugLogging(bool on);
+bool debugLogging();
+
 // Routes every later line to `sink` instead of the platform log (tests read what was logged); an
 // empty function restores the platform log. Returns the previous sink.
 using LogSink = std::function<void(const std::string& line)>;
@@ -24,7 +32,7 @@ LogSink setLogSink(LogSink sink);
 using LogWriter = void (*)(LogLevel level, const std::string& line);
 LogWriter setLogWriter(LogWriter writer);
 
-// Captures the lines logged while it lives, then restores the previous sink.
+// Captures the lines logged while it lives, debug lines included, then restores the previous sink.
 class LogCapture {
 public:
     LogCapture();

@@ -118,3 +118,20 @@ TEST(LauncherRunTest, windowLinesOfAScriptAreCheckedBeforeTheRun) {
         EXPECT_EQ(launch("--headless --start demo --frames 3 --script '" + script + "'"), c.exitCode) << c.line;
     }
 }
+
+// Debug lines (the screen metrics a game reads, objects freed) stay out of a plain run's log and come
+// with --verbose; the lines that report something stay in both.
+TEST(LauncherRunTest, debugLinesOnlyWithVerbose) {
+    std::string folder = outputFolder();
+    const std::string run = std::string("'") + TIDEPOOL_LAUNCHER + "' --headless --start game --mode 0 --frames 5 --data-dir '" +
+                            folder + "/data-verbose'";
+    for (bool verbose : {false, true}) {
+        std::string log = folder + (verbose ? "/verbose.log" : "/quiet.log");
+        std::string command = run + (verbose ? " --verbose" : "") + " 2>'" + log + "'";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(log);
+        std::string text = readAll(log);
+        EXPECT_NE(text.find("tidepool: assets from "), std::string::npos) << text;
+        EXPECT_EQ(text.find("the winSize height is ") != std::string::npos, verbose) << text;
+    }
+}

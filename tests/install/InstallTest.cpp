@@ -54,3 +54,24 @@ TEST(InstallTest, installedGameRunsFromItsPrefixWithItsOwnAssets) {
     EXPECT_NE(scene.find("\"frame\": \"splash_bg.png\""), std::string::npos) << "the menu found no art";
     shell("rm -rf '" + prefix + "'");
 }
+
+// The installed launcher finds its pack from the install prefix and $TIDEPOOL_ASSET_DIR alone:
+// neither the build folder nor the source folder is written into it (the debug information, which
+// a distribution strips off into its own package, aside).
+TEST(InstallTest, installedLauncherCarriesNoBuildOrSourcePath) {
+    std::string folder = std::string(TIDEPOOL_BINARY_DIR) + "/test-output/InstallPathsTest";
+    std::string prefix = folder + "/prefix";
+    ASSERT_EQ(shell("rm -rf '" + folder + "' && mkdir -p '" + folder + "' && '" + TIDEPOOL_CMAKE + "' --install '" +
+                    TIDEPOOL_BINARY_DIR + "' --prefix '" + prefix + "' > '" + folder +
+                    "/install.log' 2>&1"),
+              0)
+        << readAll(folder + "/install.log");
+    std::string stripped = folder + "/tidepool.stripped";
+    ASSERT_EQ(shell("objcopy --strip-debug '" + prefix + "/bin/tidepool' '" + stripped + "'"), 0);
+    std::string binary = readAll(stripped);
+    ASSERT_GT(binary.size(), 100000u);
+    for (const std::string& path : {std::string(TIDEPOOL_BINARY_DIR), std::string(TIDEPOOL_SOURCE_DIR)}) {
+        EXPECT_EQ(binary.find(path), std::string::npos) << "the installed launcher mentions " << path;
+    }
+    shell("rm -rf '" + folder + "'");
+}

@@ -1,0 +1,63 @@
+# The libraries the game links, found through their CMake packages and, where a system has none,
+# through pkg-config. Each ends up as one target the engine links:
+#   tidepool::sdl2      SDL2 with SDL2_image, SDL2_mixer and SDL2_ttf
+#   tidepool::sqlite3   SQLite
+#   tidepool::pugixml   pugixml
+#   tidepool::minizip   minizip (the pack inside an APK)
+# plus ZLIB::ZLIB and Threads::Threads.
+
+# tidepool_find_library(NAME PACKAGES package=target... PKGCONFIG module...)
+# Tries each CMake package (its config file, or the find module CMake ships) and links the target
+# it names; when one is missing, falls back to pkg-config for every module.
+function(tidepool_find_library name)
+  cmake_parse_arguments(ARG "" "" "PKGCONFIG;PACKAGES" ${ARGN})
+  add_library(tidepool::${name} INTERFACE IMPORTED GLOBAL)
+  set(found_targets)
+  foreach(entry ${ARG_PACKAGES})
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 0 package)
+    list(GET parts 1 target)
+    find_package(${package} QUIET)
+    if(NOT TARGET ${target})
+      set(found_targets)
+      break()
+    endif()
+    list(APPEND found_targets ${target})
+  endforeach()
+  if(found_targets)
+    target_link_libraries(tidepool::${name} INTERFACE ${found_targets})
+    message(STATUS "${name}: CMake packages (${found_targets})")
+    return()
+  endif()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(TIDEPOOL_PC_${name} REQUIRED IMPORTED_TARGET ${ARG_PKGCONFIG})
+  target_link_libraries(tidepool::${name} INTERFACE PkgConfig::TIDEPOOL_PC_${name})
+  message(STATUS "${name}: pkg-config (${ARG_PKGCONFIG})")
+endfunction()
+
+tidepool_find_library(sdl2
+  PACKAGES SDL2=SDL2::SDL2 SDL2_image=SDL2_image::SDL2_image SDL2_mixer=SDL2_mixer::SDL2_mixer
+           SDL2_ttf=SDL2_ttf::SDL2_ttf
+  PKGCONFIG sdl2 SDL2_image SDL2_mixer SDL2_ttf)
+tidepool_find_library(sqlite3 PACKAGES SQLite3=SQLite::SQLite3 PKGCONFIG sqlite3)
+tidepool_find_library(pugixml PACKAGES pugixml=pugixml::pugixml PKGCONFIG pugixml)
+tidepool_find_library(minizip PKGCONFIG minizip)  # Debian ships no CMake package for it
+find_package(ZLIB REQUIRED)
+find_package(Threads REQUIRED)
+
+# The Java boundary. With TIDEPOOL_JNI the JDK's jni.h (and libjvm for the host tests); Debian's
+# JDK 17 is preferred when JAVA_HOME names none. Without it the engine compiles against
+# platform/nojni, where there is never a VM and every host call is unavailable.
+if(TIDEPOOL_JNI)
+  if(NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64/include/jni.h)
+    set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
+  endif()
+  find_package(JNI COMPONENTS JVM)
+  if(NOT JNI_FOUND)
+    message(FATAL_ERROR "jni.h not found: install openjdk-17-jdk-headless (scripts/deps build), set JAVA_HOME, "
+                        "or configure with -DTIDEPOOL_JNI=OFF (no JNI library, no host tests)")
+  endif()
+  set(TIDEPOOL_JNI_INCLUDE_DIRS ${JNI_INCLUDE_DIRS})
+else()
+  set(TIDEPOOL_JNI_INCLUDE_DIRS "${PROJECT_SOURCE_DIR}/engine/platform/nojni")
+endif()

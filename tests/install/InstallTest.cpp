@@ -38,16 +38,17 @@ TEST(InstallTest, installedGameRunsFromItsPrefixWithItsOwnAssets) {
     EXPECT_NE(entry.find("Icon=tidepool"), std::string::npos) << entry;
     EXPECT_NE(readAll(prefix + "/share/icons/hicolor/scalable/apps/tidepool.svg").find("<svg"),
               std::string::npos);
-    EXPECT_FALSE(readAll(prefix + "/share/tidepool/assets/manifest.json").empty());
+    EXPECT_FALSE(readAll(prefix + "/" TIDEPOOL_INSTALL_ASSETDIR "/manifest.json").empty());
 
     // The installed launcher, run from elsewhere, takes the pack beside it and reaches the menu.
     std::string log = folder + "/run.log", dump = folder + "/scene.json";
     ASSERT_EQ(shell("cd / && env -u TIDEPOOL_ASSET_DIR '" + prefix +
-                    "/bin/tidepool' --headless --start menu --frames 30 --data-dir '" + folder +
+                    "/" TIDEPOOL_INSTALL_BINDIR "/tidepool' --headless --start menu --frames 30 --data-dir '" + folder +
                     "/data' --dump-scene '" + dump + "' 2>'" + log + "'"),
               0)
         << readAll(log);
-    EXPECT_NE(readAll(log).find("assets from " + prefix + "/bin/../share/tidepool/assets"), std::string::npos)
+    // Found relative to the launcher (prefix/bin/../share/tidepool/assets), not at the configured prefix.
+    EXPECT_NE(readAll(log).find("assets from " + prefix + "/" TIDEPOOL_INSTALL_BINDIR "/../"), std::string::npos)
         << readAll(log);
     std::string scene = readAll(dump);
     EXPECT_NE(scene.find("\"class\": \"MainMenu\""), std::string::npos);
@@ -67,7 +68,7 @@ TEST(InstallTest, installedLauncherCarriesNoBuildOrSourcePath) {
               0)
         << readAll(folder + "/install.log");
     std::string stripped = folder + "/tidepool.stripped";
-    ASSERT_EQ(shell("objcopy --strip-debug '" + prefix + "/bin/tidepool' '" + stripped + "'"), 0);
+    ASSERT_EQ(shell("objcopy --strip-debug '" + prefix + "/" TIDEPOOL_INSTALL_BINDIR "/tidepool' '" + stripped + "'"), 0);
     std::string binary = readAll(stripped);
     ASSERT_GT(binary.size(), 100000u);
     for (const std::string& path : {std::string(TIDEPOOL_BINARY_DIR), std::string(TIDEPOOL_SOURCE_DIR)}) {

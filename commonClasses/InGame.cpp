@@ -335,7 +335,8 @@ bool InGame::initWithSwap(int mode) {
     contentLayer->addChild(timeBarLight.get(), 1);
     contentLayer->addChild(addTimeIcon, 2);
     contentLayer->addChild(timeFish, 2);
-    contentLayer->addChild(timeLabel);
+    // Over the bar's light: the sparkle runs along the bar and would hide the digits it passes.
+    contentLayer->addChild(timeLabel, 2);
 
     scoreLabel = fw::LabelBMFont::create(format("%lld", 0), DefinePictureName::sQRNfontScore);
     {

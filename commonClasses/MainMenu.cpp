@@ -27,6 +27,7 @@
 #include "core/Scene.h"
 #include "core/TransitionFade.h"
 #include "input/Touch.h"
+#include "platform/Plist.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrameCache.h"
@@ -56,6 +57,9 @@ constexpr const char* kReviewRewardKey = "ReviewAddedCoin";
 constexpr const char* kTtfFont = "STHeitiTC-Medium";
 // Help texts keep inside this fraction of the panel's width.
 constexpr float kHelpTextWidth = 0.9f;
+// The app's settings file and its key for the address players may write to (empty: none).
+constexpr const char* kConfigFile = "config/tidepool.plist";
+constexpr const char* kContactKey = "ContactAddress";
 constexpr const char* kIntroKey = "MainMenu.intro";
 constexpr const char* kBackKey = "MainMenu.back";
 
@@ -813,6 +817,17 @@ void MainMenu::openCredit() {
     addChildToCredit(true);
 }
 
+std::string MainMenu::creditsContactAddress() {
+    fw::ValueMap config = fw::readPlistDictionary(kConfigFile);
+    auto found = config.find(kContactKey);
+    if (found == config.end()) return std::string();
+    if (!found->second.isString()) {
+        fw::log("MainMenu: %s in %s is not a text; the credits show no contact", kContactKey, kConfigFile);
+        return std::string();
+    }
+    return found->second.asString();
+}
+
 void MainMenu::addChildToCredit(bool) {
     if (!openPanel) return;
     fw::Size p = openPanel->getContentSize();
@@ -825,13 +840,14 @@ void MainMenu::addChildToCredit(bool) {
         label->setPosition(fw::Vec2(p.width / 2.0f, y));
         openPanel->addChild(label);
     };
-    auto name = [&](const char* key, float y) {
-        fw::LabelTTF* label = fw::LabelTTF::create(QRNLocalizedString::getStringByKey(key), kTtfFont,
-                                                   18.0f / fontScale, fw::Size(), fw::TextAlignment::Center);
+    auto nameText = [&](const std::string& text, float y) {
+        fw::LabelTTF* label =
+            fw::LabelTTF::create(text, kTtfFont, 18.0f / fontScale, fw::Size(), fw::TextAlignment::Center);
         label->setAnchorPoint(fw::Vec2(0.5f, 1.0f));
         label->setPosition(fw::Vec2(p.width / 2.0f, y));
         openPanel->addChild(label);
     };
+    auto name = [&](const char* key, float y) { nameText(QRNLocalizedString::getStringByKey(key), y); };
 
     char version[128];
     std::snprintf(version, sizeof version, "%s", InvokingJava::getVersionName().c_str());
@@ -840,10 +856,18 @@ void MainMenu::addChildToCredit(bool) {
     versionLabel->setPosition(fw::Vec2(p.width * 500.0f / 552.0f, at(20)));
     openPanel->addChild(versionLabel);
 
-    caption("CREDITS_GAMETITLE", at(620) + 12.0f);
-    name("CREDITS_COPYRIGHT", at(610) + 12.0f);
-    caption("CREDITS_CONTACT", at(500));
-    name("CREDITS_CONTACT_MAIL", at(490));
+    // The game title and the rights line stand 12 HD points higher: on the SD canvas that is 6, or
+    // the title above would run into them.
+    const float lift = 12.0f / fontScale;
+    caption("CREDITS_GAMETITLE", at(620) + lift);
+    name("CREDITS_COPYRIGHT", at(610) + lift);
+    // The contact line shows the address the app's settings file gives, and only when it gives one:
+    // the credits never show an address nobody answers.
+    std::string contact = creditsContactAddress();
+    if (!contact.empty()) {
+        caption("CREDITS_CONTACT", at(500));
+        nameText(contact, at(490));
+    }
     struct Role {
         const char* caption;
         const char* name;

@@ -40,6 +40,8 @@ public:
     void addTextToHelp();
     void openCredit();
     void addChildToCredit(bool withNames);
+    // The contact address of the app's settings file, or "" when it names none.
+    static std::string creditsContactAddress();
     // Closes the open panel (sender: its close button; tag 5 is the credits' one).
     void btnPress(fw::Ref* sender);
     // The review prompt's buttons.

@@ -23,9 +23,11 @@ float advance(const BMFontConfiguration& font, const Char* previous, const Char&
     return static_cast<float>(c.glyph->xAdvance) + kern;
 }
 
-// Width of chars[begin, end) without its trailing spaces.
-float measure(const BMFontConfiguration& font, const std::vector<Char>& chars, size_t begin, size_t end) {
-    while (end > begin && isSpace(chars[end - 1].cp)) --end;
+// Width of chars[begin, end); a line broken at a space by wrapping leaves its trailing spaces out,
+// while a text that ends in a space keeps it ("Score: " followed by a label placed after it).
+float measure(const BMFontConfiguration& font, const std::vector<Char>& chars, size_t begin, size_t end,
+              bool wrapped) {
+    while (wrapped && end > begin && isSpace(chars[end - 1].cp)) --end;
     float pen = 0.0f;
     for (size_t i = begin; i < end; ++i) pen += advance(font, i > begin ? &chars[i - 1] : nullptr, chars[i]);
     return pen;
@@ -33,13 +35,14 @@ float measure(const BMFontConfiguration& font, const std::vector<Char>& chars, s
 
 struct Line {
     size_t begin, end;
+    bool wrapped;  // broken by the line width, not by the text's own end or '\n'
 };
 
 // Greedy breaking of one paragraph (no '\n' inside) into lines of at most `width`.
 void breakParagraph(const BMFontConfiguration& font, const std::vector<Char>& chars, size_t begin, size_t end,
                     float width, std::vector<Line>& lines) {
     if (width <= 0.0f) {
-        lines.push_back({begin, end});
+        lines.push_back({begin, end, false});
         return;
     }
     size_t lineStart = begin;
@@ -56,10 +59,10 @@ void breakParagraph(const BMFontConfiguration& font, const std::vector<Char>& ch
         if (next > width && i > lineStart) {
             size_t resume;
             if (lastSpace != end && lastSpace >= lineStart) {
-                lines.push_back({lineStart, lastSpace});
+                lines.push_back({lineStart, lastSpace, true});
                 resume = lastSpace + 1;
             } else {
-                lines.push_back({lineStart, i});  // one word wider than the line: break inside it
+                lines.push_back({lineStart, i, true});  // one word wider than the line: break inside it
                 resume = i;
             }
             while (resume < i && isSpace(chars[resume].cp)) ++resume;
@@ -71,7 +74,7 @@ void breakParagraph(const BMFontConfiguration& font, const std::vector<Char>& ch
         }
         pen = next;
     }
-    lines.push_back({lineStart, end});
+    lines.push_back({lineStart, end, false});
 }
 
 }  // namespace
@@ -104,7 +107,7 @@ BMFontLayoutResult layoutBMFontText(const BMFontConfiguration& font, const std::
     std::vector<float> widths;
     float longest = 0.0f;
     for (const Line& line : lines) {
-        widths.push_back(measure(font, chars, line.begin, line.end));
+        widths.push_back(measure(font, chars, line.begin, line.end, line.wrapped));
         longest = std::max(longest, widths.back());
     }
     float width = lineWidth > 0.0f ? lineWidth : longest;

@@ -64,6 +64,9 @@ TEST(BMFontLayoutTest, placesLettersByIndexWithLinesAlignmentAndWrapping) {
          {{0, 15, 24}, {1, 25, 24}, {3, 25, 8}}},
         // The space is a letter too (zero size, at its pen position).
         {"fits exactly", "AB C", 35, TextAlignment::Left, {35, 16}, {{0, 5, 8}, {1, 15, 8}, {2, 20, 16}, {3, 30, 8}}},
+        // A text's own trailing space counts (a label placed after it keeps its distance); only a
+        // line broken by wrapping leaves the space at the break out.
+        {"trailing space", "AB ", 0, TextAlignment::Left, {25, 16}, {{0, 5, 8}, {1, 15, 8}, {2, 20, 16}}},
         {"word longer than the line", "ABCDE", 25, TextAlignment::Left, {25, 48},
          {{0, 5, 40}, {1, 15, 40}, {2, 5, 24}, {3, 15, 24}, {4, 5, 8}}},
         {"newline", "A\nB", 0, TextAlignment::Left, {10, 32}, {{0, 5, 24}, {2, 5, 8}}},

@@ -252,8 +252,13 @@ TEST_F(MenuScreensTest, closingTheCreditsAsksForAReviewWhoseYesPaysOnce) {
         ASSERT_NE(menu, nullptr);
         const DumpedNode* credits = firstShown(menu, "credit.png");
         ASSERT_NE(credits, nullptr) << "the octopus did not open the credits";
-        EXPECT_GE(credits->byClass("LabelTTF").size(), 8u);
-        EXPECT_GE(credits->byClass("LabelBMFont").size(), 8u);
+        // The title, the game's name and five captions; the version, the rights line and five
+        // names. The settings file names no contact, so there is no contact line and no address.
+        EXPECT_EQ(credits->byClass("LabelTTF").size(), 7u);
+        EXPECT_EQ(credits->byClass("LabelBMFont").size(), 7u);
+        for (const DumpedNode* label : credits->findAll([](const DumpedNode& n) { return n.hasText; })) {
+            EXPECT_EQ(label->text.find('@'), std::string::npos) << label->text;
+        }
         const DumpedNode* close = itemShowing(credits, "btn_shut.png");
         ASSERT_NE(close, nullptr);
         EXPECT_EQ(close->tag, 5);

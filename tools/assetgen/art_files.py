@@ -132,12 +132,22 @@ def name_panel(g):
 
 
 def policy_panel(g):
+    # The panel draws its divider 100 of its units (here 50 points) above the bottom edge, from 4
+    # units inside one side to 4 inside the other: the rim stays thinner than that, so the line meets
+    # the rim instead of crossing the frame. As tall as the longest text (German, eight lines at the
+    # panel's 0.54 text scale) and the OK strip need, so no half of it stands empty and, at 320 x 480,
+    # it stays clear of the title above.
     def d(ctx, w, h):
-        ui.panel(ctx, 1, 1, w - 2, h - 2, "water", 20)
-        # the OK strip stays below the divider the panel draws 50 points above its bottom edge
-        rounded_rect(ctx, 8, h - 48, w - 16, 42, 14)
-        fill_stroke(ctx, vertical_gradient(h - 48, h - 6, [(0, lighter("#57C84D", 0.2)), (1, "#2E8B2A")]), "#1E5A18", 2)
-    return img(g, 300, 420, d)
+        rounded_rect(ctx, 0.75, 0.75, w - 1.5, h - 1.5, 16)
+        fill_stroke(ctx, vertical_gradient(0, h, [(0, WATER_LIGHT), (0.55, WATER_MID), (1, WATER_DEEP)]),
+                    SAND_LINE, 1.5)
+        rounded_rect(ctx, 2, 2, w - 4, (h - 4) * 0.3, 14)
+        ctx.set_source(vertical_gradient(2, 2 + (h - 4) * 0.3, [(0, WHITE, 0.22), (1, WHITE, 0.0)]))
+        ctx.fill()
+        # the OK strip stays below the divider
+        rounded_rect(ctx, 8, h - 46, w - 16, 40, 14)
+        fill_stroke(ctx, vertical_gradient(h - 46, h - 6, [(0, lighter("#57C84D", 0.2)), (1, "#2E8B2A")]), "#1E5A18", 2)
+    return img(g, 300, 270, d)
 
 
 def hand(g, pressed):

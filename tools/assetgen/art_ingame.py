@@ -538,7 +538,17 @@ def help_frame(g):
 
 
 def tip_frame(g):
-    return ui.panel_image(g, 250, 150, "water", r=14)
+    # The quit and restart questions: the game centres the question on the frame and hangs the two
+    # buttons just under it, so the frame is only as tall as that pair needs below the centre, and
+    # the same again above it holds a badge that says "a question" before the words do. Wide enough
+    # for the longest question (German) at the dialog font with a margin.
+    w, h = 280, 116
+    c = ui.canvas(g, w, h)
+    ui.panel(c.ctx, 1, 1, w - 2, h - 2, "water", 14)
+    c.ctx.arc(w / 2, 27, 15, 0, 2 * math.pi)
+    fill_stroke(c.ctx, vertical_gradient(12, 42, [(0, lighter(GOLD, 0.3)), (1, GOLD_DARK)]), GOLD_LINE, 1.8)
+    ui.icon(c.ctx, "help", w / 2, 27, 18, colour=WHITE, line=GOLD_LINE)
+    return c.image()
 
 
 def common_dialog_frames(g):
@@ -739,11 +749,12 @@ def sea_background(g, w, h, seed=1):
             ctx.close_path()
             ctx.set_source(vertical_gradient(0, h * 0.85, [(0, "#FFF3C4", rnd.uniform(0.12, 0.25)), (1, WHITE, 0)]))
             ctx.fill()
-        # sand floor with dunes
+        # sand floor with dunes; the dips stay above 0.91 of the height, where the game's bottom bar
+        # ends, or dark water shows through in notches under the bar
         ctx.move_to(0, h)
-        ctx.line_to(0, h * 0.9)
+        ctx.line_to(0, h * 0.88)
         for i in range(0, 11):
-            ctx.line_to(w * i / 10.0, h * (0.9 + 0.025 * math.sin(i * 1.7 + seed)))
+            ctx.line_to(w * i / 10.0, h * (0.88 + 0.02 * math.sin(i * 1.7 + seed)))
         ctx.line_to(w, h)
         ctx.close_path()
         ctx.set_source(vertical_gradient(h * 0.87, h, [(0, SAND), (1, SAND_DARK)]))
@@ -904,7 +915,13 @@ def game_over_atlas(g):
     rows = GO_ROWS[g.lang]
 
     def bg(ctx, w, h):
-        ui.panel(ctx, 1, 14, w - 2, h - 16, "coral", 16)
+        # The coral frame widens at the bottom into a band: the line saying what continuing costs
+        # (centred 26/840 of the panel above its bottom edge) is written on the band, not across
+        # the frame's edge.
+        rounded_rect(ctx, 1, 14, w - 2, h - 16, 16)
+        fill_stroke(ctx, vertical_gradient(14, h - 2, [(0, lighter(CORAL, 0.2)), (1, CORAL_DARK)]), CORAL_LINE, 2.2)
+        rounded_rect(ctx, 7, 20, w - 14, h - 16 - 12 - 20, 11)
+        fill_stroke(ctx, vertical_gradient(20, h - 30, [(0, "#FFF1DE"), (1, "#F6D9B8")]), darker(CORAL, 0.3), 1.5)
         ui.ribbon(ctx, w / 2, 18, w * 0.7, 30)
         outlined_text(ctx, GAME_OVER[g.lang], w / 2, 18, 16, fill=GOLD, outline=CORAL_LINE, max_w=w * 0.62)
         y0 = h - h * 541 / 840

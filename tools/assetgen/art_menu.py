@@ -187,13 +187,16 @@ def mermaid(g, i):
         star_path(ctx, cx + 9, h * 0.1, 4.5, 2)
         fill_stroke(ctx, GOLD, GOLD_LINE, 0.8)
     # The menu puts her just below and right of the ring of mode buttons: at full size she stood
-    # in the middle of it, so she is drawn at seven tenths.
+    # in the middle of it, so she is drawn at seven tenths, and in the lower part of a frame taller
+    # than she is, so the buttons sweeping round the ring pass above her head, not over it.
     k = 0.7
+    drop = 66
 
     def small(ctx, w, h):
+        ctx.translate(0, 2 * drop)
         ctx.scale(k, k)
-        d(ctx, w / k, h / k)
-    return img(g, 90 * k, 170 * k, small)
+        d(ctx, w / k, (h - 2 * drop) / k)
+    return img(g, 90 * k, 170 * k + 2 * drop, small)
 
 
 def waterweeds(g, i):
@@ -214,16 +217,24 @@ def waterweeds(g, i):
 
 
 def bubbles_anim(g, i):
+    # The menu centres the column at 219/768 of the width and 456/1024 of the height, inside the
+    # ring of mode buttons' sweep, and draws it in front of the ring: the bubbles therefore rise
+    # from the octopus at the left of a wide frame, up past the ring's left edge to the surface,
+    # clear of the buttons and their names.
+    fw_, fh = 136, 540
+    base_y = fh - 250  # just above the octopus's head
+
     def d(ctx, w, h):
         rnd = random.Random(41)
-        for k in range(12):
-            x0 = rnd.uniform(8, w - 8)
+        for k in range(14):
+            x0 = rnd.uniform(10, 24)
             speed = rnd.uniform(0.6, 1.0)
-            y = h - ((i / 29.0 * speed + rnd.random()) % 1.0) * h
-            r = rnd.uniform(2.5, 6)
+            t = (i / 29.0 * speed + rnd.random()) % 1.0
+            y = base_y - t * base_y
+            r = rnd.uniform(2.5, 6) * (0.8 + 0.4 * t)
             x = x0 + math.sin(y / 12.0 + k) * 3
-            art_fx.glass_bubble(ctx, x, y, r, 0.9)
-    return img(g, 60, 180, d)
+            art_fx.glass_bubble(ctx, x, y, r, 0.9 * (1.0 - 0.5 * t))
+    return img(g, fw_, fh, d)
 
 
 def mode_button(g, mode, pressed=False):
@@ -369,7 +380,9 @@ def credit_atlas(g):
         rnd = random.Random(8)
         for _ in range(10):
             art_fx.glass_bubble(ctx, rnd.uniform(14, w - 14), rnd.uniform(14, h - 14), rnd.uniform(2, 5), 0.5)
-    out = [("credit.png", img(g, 276, 375, d))]
+    # No taller than 350 points, so at 320 x 480 the panel leaves the menu's title in view, and no
+    # shorter: each name hangs 10/750 of the panel under its caption's centre.
+    out = [("credit.png", img(g, 276, 350, d))]
     out += ui.button_pair(g, "btn_shut.png", 30, 30, style="coral", icon_kind="close", round_=True)
     return out
 
@@ -379,13 +392,15 @@ def help_atlas(g):
 
     def bg(ctx, w, h):
         ui.panel(ctx, 1, 1, w - 2, h - 2, "water", 16)
-    out.append(("help_bg.png", img(g, 276, 375, bg)))
+    out.append(("help_bg.png", img(g, 276, 350, bg)))  # as the credits: the title stays in view
     out += ui.button_pair(g, "btn_shut.png", 30, 30, style="coral", icon_kind="close", round_=True)
     out += ui.button_pair(g, "btn_next.png", 40, 40, style="gold", icon_kind="next", round_=True)
     out += ui.button_pair(g, "btn_back.png", 40, 40, style="gold", icon_kind="back", round_=True)
     # Each page's texts hang below its picture by fractions of the picture's height (the menu's
     # layout): 405, 70, 78, 370 and 170 units tall on the 750-unit panel, the drawing centred in it.
-    pictures = {1: ("modes", 220, 202), 2: ("hot", 200, 35), 3: ("time", 200, 39), 4: ("missions", 220, 185),
+    # Page 1's picture is no taller than its row of badges needs, so its three lines of text, which
+    # hang below it by a fraction of its height, stay above the page buttons.
+    pictures = {1: ("modes", 220, 125), 2: ("hot", 200, 35), 3: ("time", 200, 39), 4: ("missions", 220, 185),
                 5: ("coins", 200, 85)}
     for page, (what, w, h) in pictures.items():
         def d(ctx, w, h, what=what, page=page):
@@ -421,7 +436,8 @@ def help_atlas(g):
                 ui.ribbon(ctx, w / 2, h / 2, w - 4, h - 4)
                 outlined_text(ctx, "+10", w / 2, h / 2, h * 0.55, fill=GOLD, outline=CORAL_LINE)
             else:
-                for k, (kind, style) in enumerate((("bolt", "violet"), ("shuffle", "teal"), ("hint", "gold"), ("clock", "green"))):
+                # the four power-ups as the game shows them: more time is the green "+" by the clock
+                for k, (kind, style) in enumerate((("bolt", "violet"), ("shuffle", "teal"), ("hint", "gold"), ("plus", "green"))):
                     x = 12 + k * 44
                     glossy_capsule(ctx, x, 4, 36, 36, ui.BUTTON_STYLES[style][0], ui.BUTTON_STYLES[style][1], r=18,
                                    line=1.5)

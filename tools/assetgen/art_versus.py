@@ -65,7 +65,7 @@ def versus_atlas(g):
     def up(ctx, w, h):
         ui.panel(ctx, 1, 1, w - 2, h - 2, "coral", 16)
         for x in (w / 6, 5 * w / 6):
-            ctx.arc(x, h / 2, 36, 0, 2 * math.pi)
+            ctx.arc(x, h / 2, 42, 0, 2 * math.pi)
             set_colour(ctx, CORAL, 0.35)
             ctx.fill()
     out.append(("frame_up.png", img(g, 300, 100, up)))
@@ -89,7 +89,9 @@ def versus_atlas(g):
     out.append(("coin.png", img(g, 76, 26, coin)))
     out += ui.button_pair(g, "btn_back.png", 44, 44, style="coral", icon_kind="back", round_=True)
     out += ui.button_pair(g, "PlayButton.png", 44, 44, style="blue", icon_kind="trophy", round_=True)
-    out += ui.button_pair(g, "btn_go.png", 76, 44, style="green", label=GO[g.lang], label_size=20)
+    # The screen puts Go one button width right of the balance plate's end: at 64 points wide its
+    # right edge stays inside the bottom frame.
+    out += ui.button_pair(g, "btn_go.png", 64, 44, style="green", label=GO[g.lang], label_size=18)
     out.append(("bar_yellow.png", row_bar(g, GOLD, GOLD_LINE)))
     out.append(("bar_blue.png", row_bar(g, WATER_LIGHT, WATER_DEEP)))
     out.append(("bar_gray.png", row_bar(g, "#8D99AE", "#2B2D42")))
@@ -121,8 +123,10 @@ def versus_atlas(g):
         ctx.fill()
     out.append(("choose_light.png", img(g, 44, 44, light)))
     for n in range(1, 11):
-        out.append(("head_%d.png" % n, portrait(g, n, 70, False)))
-        out.append(("head_you_%d.png" % n, portrait(g, n, 70, True)))
+        # Large enough that the name under the portrait keeps clear of the score and level bars the
+        # screen hangs beside it (their places scale with the portrait, the text does not).
+        out.append(("head_%d.png" % n, portrait(g, n, 80, False)))
+        out.append(("head_you_%d.png" % n, portrait(g, n, 80, True)))
         out.append(("head_%d_small.png" % n, portrait(g, n, 36, False)))
         out.append(("head_you_%d_small.png" % n, portrait(g, n, 36, True)))
 

@@ -37,14 +37,7 @@ namespace {
 // Every frame is this long in game time, in a window and headless alike, so runs repeat exactly.
 constexpr float kFrameSec = 1.0f / 60.0f;
 
-fw::Viewport viewportOfView() {
-    fw::GLView* view = fw::GLView::getInstance();
-    fw::Viewport v;
-    v.framePixels = view->getFrameSize();
-    v.scale = view->getScaleX();
-    v.offsetPixels = view->getViewportRect().origin;
-    return v;
-}
+fw::Viewport viewportOfView() { return fw::viewportOfGLView(); }
 
 // Draws the running scene into `renderer` and writes it to `path`.
 bool capture(fw::OffscreenRenderer& renderer, const fw::Viewport& viewport, const std::string& path) {

@@ -23,12 +23,16 @@
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/JniHelper.h"
+#include "render/GlesRenderer.h"
+#include "sprites/TextureCache.h"
 #include "store/UserDefault.h"
 
 namespace {
 
 // The application lives from the first surface to the end of the process, like the activity's.
 AppDelegate* g_app = nullptr;
+// Draws into the host's GL context (current on the renderer thread whenever it calls in).
+fw::GlesRenderer* g_renderer = nullptr;
 
 // Frames longer than this (a stall, a debugger) are taken as this long, so the game does not jump.
 constexpr double kLongestFrameSec = 0.25;
@@ -101,12 +105,20 @@ JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeInit(JNIEnv*, jcl
         fw::AudioEngine::getInstance()->setBackend(std::make_unique<fw::HostAudioBackend>());
         g_app = new AppDelegate();
         g_app->run();
+        // The launch has settled the design resolution the renderer maps onto the surface.
+        g_renderer = new fw::GlesRenderer(fw::Size(static_cast<float>(width), static_cast<float>(height)));
+        g_renderer->setViewport(fw::viewportOfGLView());
+        fw::Director::getInstance().setRenderer(g_renderer);
         return;
     }
     // The GL context was recreated (the app came back): whatever was uploaded to the old one is
-    // gone. Renderers re-upload on this notice; the game itself runs nothing here.
+    // gone. The renderer forgets its names and builds its shaders and buffers again on the next
+    // frame; the cached textures are read again from their files and uploaded as they are drawn.
+    // The game itself runs nothing here.
     fw::log("renderer: GL context recreated (%dx%d); textures are uploaded again", static_cast<int>(width),
             static_cast<int>(height));
+    if (g_renderer) g_renderer->contextLost();
+    fw::TextureCache::getInstance()->reloadAllTextures();
     fw::NotificationCenter::getInstance()->postNotification("event_come_to_foreground", nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include "render/Viewport.h"
 
+#include "platform/GLView.h"
+
 namespace fw {
 
 Viewport Viewport::identity(const Size& frame) {
@@ -20,6 +22,15 @@ Viewport Viewport::noBorder(const Size& frame, const Size& design) {
 Rect Viewport::visibleWorldRect() const {
     return Rect(-offsetPixels.x / scale, -offsetPixels.y / scale, framePixels.width / scale,
                 framePixels.height / scale);
+}
+
+Viewport viewportOfGLView() {
+    GLView* view = GLView::getInstance();
+    Viewport v;
+    v.framePixels = view->getFrameSize();
+    v.scale = view->getScaleX();
+    v.offsetPixels = view->getViewportRect().origin;
+    return v;
 }
 
 }  // namespace fw

@@ -25,4 +25,8 @@ struct Viewport {
     Rect visibleWorldRect() const;
 };
 
+// The mapping the shared GL view has settled on (its frame, scale and offset after the launch set
+// the design resolution).
+Viewport viewportOfGLView();
+
 }  // namespace fw

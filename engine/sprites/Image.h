@@ -23,6 +23,10 @@ struct Image {
 // The largest side a decoded picture may have; bigger headers are treated as damaged input.
 constexpr int kMaxImageSide = 8192;
 
+// Decodes a picture file held in memory: PVR.CCZ (or bare PVR) when it starts with its magic,
+// otherwise PNG. False, `error` set, on failure.
+bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string& error);
+
 // Decodes a PNG file held in memory (through SDL2_image). False, `error` set, on failure.
 bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error);
 

@@ -17,11 +17,16 @@ uint64_t nextUniqueId() {
     static uint64_t next = 0;
     return ++next;
 }
-bool startsWith(const unsigned char* bytes, size_t size, const char* magic, size_t offset = 0) {
-    size_t n = std::strlen(magic);
-    return size >= offset + n && std::memcmp(bytes + offset, magic, n) == 0;
-}
 }  // namespace
+
+bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error) {
+    auto startsWith = [&](const char* magic, size_t offset) {
+        size_t n = std::strlen(magic);
+        return size >= offset + n && std::memcmp(bytes + offset, magic, n) == 0;
+    };
+    bool pvr = startsWith("CCZ", 0) || startsWith("PVR\x03", 0) || startsWith("PVR!", 44);
+    return pvr ? decodePvrCcz(bytes, size, out, error) : decodePng(bytes, size, out, error);
+}
 
 Texture2D::Texture2D(Image image) : image_(std::move(image)), uniqueId_(nextUniqueId()) {}
 
@@ -49,14 +54,22 @@ Texture2D* Texture2D::createWithData(const std::vector<unsigned char>& bytes, co
 Texture2D* Texture2D::createWithData(const unsigned char* bytes, size_t size, const std::string& nameForLog) {
     Image image;
     std::string error;
-    bool pvr = startsWith(bytes, size, "CCZ") || startsWith(bytes, size, "PVR\x03") ||
-               startsWith(bytes, size, "PVR!", 44);
-    bool ok = pvr ? decodePvrCcz(bytes, size, image, error) : decodePng(bytes, size, image, error);
-    if (!ok) {
+    if (!decodeImage(bytes, size, image, error)) {
         fw::logAt(LogLevel::Error, "Texture2D: cannot decode \"%s\": %s", nameForLog.c_str(), error.c_str());
         return nullptr;
     }
     return createWithImage(std::move(image));
+}
+
+bool Texture2D::replaceImage(Image image) {
+    if (image.width != image_.width || image.height != image_.height ||
+        image.rgba.size() != size_t(image.width) * image.height * 4) {
+        fw::logAt(LogLevel::Warning, "Texture2D: a %dx%d picture cannot replace a %dx%d one", image.width,
+                  image.height, image_.width, image_.height);
+        return false;
+    }
+    image_ = std::move(image);
+    return true;
 }
 
 int Texture2D::addDestroyObserver(DestroyObserver observer) {

@@ -29,6 +29,9 @@ public:
     // The size in points (equal to pixels).
     Size getContentSize() const { return Size(float(image_.width), float(image_.height)); }
     const Image& getImage() const { return image_; }
+    // Puts a fresh decode of the same picture in place (after a lost GL context, from its file); the
+    // id stays. False, keeping the old picture, when `image` does not have the same size.
+    bool replaceImage(Image image);
     // A number no other texture of this process has (renderers key their uploads by it).
     uint64_t getUniqueId() const { return uniqueId_; }
     // Smooth (linear) filtering when scaled; on by default.

@@ -82,6 +82,25 @@ void TextureCache::removeUnusedTextures() {
     for (const std::string& key : unused) removeTextureForKey(key);
 }
 
+int TextureCache::reloadAllTextures() {
+    FileUtils* files = FileUtils::getInstance();
+    int reloaded = 0;
+    for (auto& entry : textures_) {
+        // Textures put in under a name of their own (addTexture) have no file behind them.
+        if (!files->isFileExist(entry.first)) continue;
+        FileBytes bytes = files->getFileBytes(entry.first);
+        Image image;
+        std::string error;
+        if (!decodeImage(bytes.data(), bytes.size(), image, error)) {
+            fw::logAt(LogLevel::Warning, "TextureCache: cannot reload \"%s\" (%s); keeping its picture",
+                      entry.first.c_str(), error.c_str());
+            continue;
+        }
+        if (entry.second->replaceImage(std::move(image))) ++reloaded;
+    }
+    return reloaded;
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
     aliases_.clear();

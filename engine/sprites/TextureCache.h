@@ -28,6 +28,10 @@ public:
     // Drops every texture that only the cache still holds.
     void removeUnusedTextures();
     void removeAllTextures();
+    // Decodes every cached texture that came from a file again from that file (a lost GL context
+    // took their uploads); one that can no longer be read keeps the picture it has, with a log line.
+    // Returns how many were reloaded.
+    int reloadAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
 private:

@@ -1,0 +1,99 @@
+// Drawing through OpenGL ES 2.0 into whatever context and framebuffer are current when a frame
+// ends: the host's GLSurfaceView on Android, SDL's GLES context in a window, an EGL pbuffer in
+// tests. A frame's quads (sprites, solids, lines, all as two triangles) are collected into one
+// vertex array, sent once into one streaming buffer, and drawn in batches: a new batch only where
+// the texture or the clip changes, so a game frame is a handful of draw calls. Blending is straight
+// (not premultiplied) alpha, as the pictures are stored. Clip rectangles are scissor rectangles.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "render/QuadGeometry.h"
+#include "render/Renderer.h"
+#include "render/Viewport.h"
+
+namespace fw {
+
+class GlesRenderer : public Renderer {
+public:
+    // Quads per draw call at most (16-bit indices).
+    static constexpr int kMaxQuadsPerBatch = 16384;
+
+    explicit GlesRenderer(const Size& surfacePixels);
+    // Deletes what it made in the context (which must still be current, or already lost).
+    ~GlesRenderer() override;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    void setViewport(const Viewport& viewport) { viewport_ = viewport; }
+    void setDesignResolution(const Size& design) { viewport_ = Viewport::noBorder(viewport_.framePixels, design); }
+    const Viewport& getViewport() const { return viewport_; }
+
+    void beginFrame(const Color4B& clear) override;
+    // Sends the frame's vertices and issues its draw calls (it does not swap buffers: the owner of
+    // the surface presents).
+    void endFrame() override;
+    void drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels, bool rotated, const Vec2 corners[4],
+                          const Color4B& tint) override;
+    void drawSolidQuad(const Vec2 corners[4], const Color4B& color) override;
+    void drawLine(const Vec2& from, const Vec2& to, float widthPoints, const Color4B& color) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+
+    // The context went away (Android recreated it): every name held in it is gone. They are
+    // forgotten, not deleted; the next frame builds the program and buffers again and uploads each
+    // texture again from its picture.
+    void contextLost();
+
+    // Draw calls and quads of the last frame.
+    int getDrawCount() const { return drawCount_; }
+    int getQuadCount() const { return quadCount_; }
+    // False when the shaders would not build in this context (logged once; nothing is drawn).
+    bool isUsable() const { return !broken_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+    struct Batch {
+        unsigned texture;  // GL name; the white texture for solids and lines
+        uint64_t textureId;
+        bool linear;
+        bool clipped;
+        PixelRect clip;
+        size_t firstQuad;
+        size_t quads;
+    };
+    struct Upload {
+        unsigned name = 0;
+        bool linear = true;
+    };
+
+    bool ensureContextObjects();
+    const Upload* uploaded(Texture2D* texture);
+    void addQuad(unsigned texture, uint64_t textureId, bool linear, const Vec2 pixels[4], const Vec2 uv[4],
+                 const Color4B& color);
+    bool clippedAway() const { return !clips_.empty() && clips_.back().empty(); }
+    void forget();
+
+    Viewport viewport_;
+    Color4B clear_;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<PixelRect> clips_;
+    std::unordered_map<uint64_t, Upload> uploads_;
+    std::unordered_map<uint64_t, bool> failedUploads_;
+    unsigned program_ = 0;
+    int positionAttribute_ = -1, texCoordAttribute_ = -1, colorAttribute_ = -1;
+    int surfaceUniform_ = -1, samplerUniform_ = -1;
+    unsigned vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
+    bool broken_ = false;
+    int observerHandle_ = 0;
+    int drawCount_ = 0;
+    int quadCount_ = 0;
+};
+
+}  // namespace fw

@@ -1,0 +1,134 @@
+// The GLES 2 renderer on Mesa's software driver through EGL: every screen the launcher can open
+// drawn by it and by the off-screen software renderer, the pictures compared; the draw calls of a
+// busy game frame counted; a GL context destroyed and made again mid-game drawing the same frame.
+// Both pictures of each screen go to build/test-screenshots/ for a person to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../scenes/SceneTestSupport.h"
+#include "AutoPlayer.h"
+#include "EglContext.h"
+#include "GameHooks.h"
+#include "RenderTestSupport.h"
+#include "StartTargets.h"
+#include "render/GlesRenderer.h"
+#include "render/OffscreenRenderer.h"
+#include "sprites/TextureCache.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 960;
+
+class GlesRendererTest : public scenetest::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        ASSERT_TRUE(egl.ok());
+        gles = std::make_unique<fw::GlesRenderer>(fw::Size(kWidth, kHeight));
+        gles->setDesignResolution(Resources::resourceSize);
+        ASSERT_TRUE(software.isValid());
+        software.setDesignResolution(Resources::resourceSize);
+    }
+    void TearDown() override {
+        gles.reset();
+        SceneTest::TearDown();
+    }
+
+    template <class R>
+    static void draw(R& renderer) {
+        renderer.beginFrame(fw::Color4B(0, 0, 0, 255));
+        if (fw::Scene* scene = fw::Director::getInstance().getRunningScene())
+            scene->visit(renderer, fw::AffineTransform::identity());
+        renderer.endFrame();
+    }
+    fw::Image drawGles() {
+        draw(*gles);
+        return egl.read();
+    }
+    fw::Image drawSoftware() {
+        draw(software);
+        return software.capture();
+    }
+
+    egltest::EglContext egl{kWidth, kHeight};
+    std::unique_ptr<fw::GlesRenderer> gles;
+    fw::OffscreenRenderer software{kWidth, kHeight};
+};
+
+TEST_F(GlesRendererTest, everyScreenTheLauncherOpensLooksAsTheSoftwareRendererDrawsIt) {
+    StartTargets targets;
+    registerGameStartTargets(targets);
+    ASSERT_FALSE(targets.all().empty());
+    for (const StartTarget& target : targets.all()) {
+        bool needsMode = target.name == "versus" || target.name == "game";
+        for (int mode = needsMode ? 0 : -1; mode < (needsMode ? 5 : 0); ++mode) {
+            std::string name = target.name + (mode >= 0 ? "-" + std::to_string(mode) : "");
+            SCOPED_TRACE(name);
+            LaunchOptions options;
+            options.mode = mode;
+            StartTargets::getInstance().setOptions(options);
+            fw::seedRandom(3);
+            fw::Director::getInstance().end();
+            fw::Scene* scene = target.build();
+            ASSERT_NE(scene, nullptr);
+            run(scene);
+            step(2.5f);  // intros, fades and count-downs under way
+            fw::Image soft = drawSoftware();
+            fw::Image gl = drawGles();
+            fwtest::writePng(scenetest::screenshotPath("gles-" + name + ".png"), gl);
+            fwtest::writePng(scenetest::screenshotPath("software-" + name + ".png"), soft);
+            egltest::Difference d = egltest::compare(soft, gl, 24);
+            fwtest::writePng(scenetest::screenshotPath("gles-differences-" + name + ".png"), d.marks);
+            // Sprites scaled mid-animation (the menu's panel popping in) round their edges to
+            // neighbouring pixels differently: a thin outline, a fraction of a percent. A missing or
+            // misplaced sprite or label is thousands of pixels.
+            EXPECT_LT(d.fractionOver(soft), 0.005) << d.pixelsOver << " pixels differ by more than 24 (largest "
+                                                   << d.largest << ")";
+            EXPECT_GT(gles->getQuadCount(), 0) << "the screen is drawn";
+            // Each TrueType label has a texture of its own, so screens full of names (the versus
+            // list) need more batches than a game.
+            EXPECT_LE(gles->getDrawCount(), target.name == "game" ? 36 : 80);
+            std::printf("%s: %d quads in %d draw calls; %zu pixels differ\n", name.c_str(), gles->getQuadCount(),
+                        gles->getDrawCount(), d.pixelsOver);
+        }
+    }
+}
+
+TEST_F(GlesRendererTest, aBusyGameFrameTakesAFewDozenDrawCallsAtMost) {
+    InGame* game = startGame(0);
+    ASSERT_NE(game, nullptr);
+    AutoPlayer bot;
+    int busiestQuads = 0, mostDraws = 0;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        bot.tick(scenetest::kFrameSec);
+        fw::Director::getInstance().step(scenetest::kFrameSec);
+        draw(*gles);
+        busiestQuads = std::max(busiestQuads, gles->getQuadCount());
+        mostDraws = std::max(mostDraws, gles->getDrawCount());
+    }
+    EXPECT_GT(bot.getMoves(), 5);
+    EXPECT_GT(busiestQuads, 100) << "frames full of tiles, effects and labels";
+    EXPECT_LE(mostDraws, 36) << "for " << busiestQuads << " quads";
+    std::printf("busiest frame: %d quads; most draw calls in a frame: %d\n", busiestQuads, mostDraws);
+}
+
+TEST_F(GlesRendererTest, aContextLostMidGameDrawsTheSameNextFrame) {
+    startGame(3);
+    step(2.0f);
+    fw::Image before = drawGles();
+    egl.recreate();
+    // What the Android entry does on the second surface: forget the lost names, reload the cached
+    // textures from their files.
+    gles->contextLost();
+    EXPECT_GT(fw::TextureCache::getInstance()->reloadAllTextures(), 5);
+    fw::Image after = drawGles();
+    egltest::Difference d = egltest::compare(before, after, 0);
+    EXPECT_EQ(d.pixelsOver, 0u) << "largest difference " << d.largest;
+    EXPECT_GT(gles->getQuadCount(), 100);
+    // A renderer that did not know the context went would draw with names the new context lacks.
+    fwtest::writePng(scenetest::screenshotPath("gles-after-context-loss.png"), after);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #   tidepool::pugixml   pugixml
 #   tidepool::minizip   minizip (the pack inside an APK)
 #   tidepool::glesv2    OpenGL ES 2 (the GLES renderer; the host's context on Android)
+#   tidepool::egl       EGL (the GLES renderer's tests)
 # plus ZLIB::ZLIB and Threads::Threads.
 
 # tidepool_find_library(NAME PACKAGES package=target... PKGCONFIG module...)
@@ -44,6 +45,7 @@ tidepool_find_library(sqlite3 PACKAGES SQLite3=SQLite::SQLite3 PKGCONFIG sqlite3
 tidepool_find_library(pugixml PACKAGES pugixml=pugixml::pugixml PKGCONFIG pugixml)
 tidepool_find_library(minizip PKGCONFIG minizip)  # Debian ships no CMake package for it
 tidepool_find_library(glesv2 PKGCONFIG glesv2)
+tidepool_find_library(egl PKGCONFIG egl)  # the GLES renderer's tests draw into an EGL pbuffer
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 

@@ -112,6 +112,12 @@ const int kEffectFrames[5] = {22, 23, 24, 21, 26};
 
 int clampMode(int mode) { return mode < 0 || mode > 4 ? 0 : mode; }
 
+// Price of each tool, in coins.
+constexpr int kKillAllCost = 150;
+constexpr int kShuffleCost = 150;
+constexpr int kHintCost = 100;
+constexpr int kBuyTimeCost = 300;
+
 // Stops a timer of the scene when it runs (stopping one that does not run is not worth a log line
 // here: the frame check does it every frame the board moves).
 void cancelTimer(InGame* game, void (InGame::*method)(float)) {
@@ -1084,7 +1090,7 @@ void InGame::touchEnd(const fw::Vec2& point) {
         // Only a touch that began on the button can buy; such a touch never started a line drag.
         addTimeIcon->setDisplayFrameWithName("add_time.png");
         fw::Vec2 inContent = contentLayer->convertToNodeSpace(point);
-        if (addTimeIcon->getBoundingBox().containsPoint(inContent) && deductCoin(300, nullptr)) {
+        if (addTimeIcon->getBoundingBox().containsPoint(inContent) && deductCoin(kBuyTimeCost, nullptr)) {
             addTimeAction(addTimeIcon, 15);
         }
         return;
@@ -1535,7 +1541,7 @@ void InGame::delAllSameColor(int colour, fw::Ref* item) {
     }
     int id = swap->createDieWith(colour);
     if (id < 0 || id >= kCellCount) return;
-    if (deductCoin(150, dynamic_cast<fw::Node*>(item))) {
+    if (deductCoin(kKillAllCost, dynamic_cast<fw::Node*>(item))) {
         takeInPendingGroups(swap->getDieTiles().back().get());
         score->setIskillall(true);
         comboFailAction();
@@ -1828,10 +1834,6 @@ void InGame::deletePliers() {
 
 namespace {
 
-// Cost of each tool, in coins.
-constexpr int kKillAllCost = 150;
-constexpr int kShuffleCost = 150;
-constexpr int kHintCost = 100;
 // A time-up that waits for removals still under way gives up after this many ticks (10 s), so a
 // tile left in a moving state by mistake cannot keep the game from ending.
 constexpr int kMaxRemovalWaitTicks = 100;

@@ -6,6 +6,8 @@
 
 #include "core/Director.h"
 #include "core/Log.h"
+#include "input/InputQueue.h"
+#include "input/TouchDispatcher.h"
 #include "sprites/Sprite.h"
 
 namespace {
@@ -14,13 +16,27 @@ AutoPlayer* theBot = nullptr;
 
 // Frames a line drag takes, finger down to finger up.
 constexpr int kDragFrames = 8;
+// The bot's finger, as the input queue names touches.
+constexpr int kTouchId = 1;
+
+// Queues one phase of the bot's touch at `world` (design points), as the window would a mouse's.
+void touch(fw::InputEvent::Kind phase, const fw::Vec2& world) {
+    fw::InputQueue::getInstance()->pushTouch(phase, kTouchId, fw::TouchDispatcher::getInstance()->convertToView(world));
+}
+
+void tap(const fw::Vec2& world) {
+    touch(fw::InputEvent::Kind::TouchBegan, world);
+    touch(fw::InputEvent::Kind::TouchEnded, world);
+}
 
 }  // namespace
 
 AutoPlayer* AutoPlayer::start() {
     if (theBot) return theBot;
     theBot = new AutoPlayer();
-    fw::Director::getInstance().addFrameStartCallback([](float dt) { theBot->tick(dt); });
+    // The bot plays in the frame's stand-in player phase; its touches reach the game at the start of
+    // the next frame through the input queue, as a player's do.
+    fw::Director::getInstance().setPlayerPhase([](float dt) { theBot->tick(dt); });
     fw::log("autoplay: the bot plays every game from now on");
     return theBot;
 }
@@ -56,16 +72,14 @@ void AutoPlayer::tick(float dt) {
     if (pendingTap >= 0) {
         const fw::Vec2 at = worldOfCell(game, pendingTap);
         pendingTap = -1;
-        game->touchBegan(at);
-        game->touchEnd(at);
+        tap(at);
         return;
     }
     // The help card goes with any touch.
     if (game->score->getToShowHelpIngame() && game->dialogFrame) {
         const fw::Size win = fw::Director::getInstance().getWinSize();
         const fw::Vec2 centre(win.width / 2.0f, win.height / 2.0f);
-        game->touchBegan(centre);
-        game->touchEnd(centre);
+        tap(centre);
         return;
     }
     const bool atRest = game->isTouchEnabled() && !game->paused && !game->waitingForRemovals &&
@@ -95,17 +109,13 @@ void AutoPlayer::beginMove(InGame* game) {
     ++moves;
     switch (move.mode) {
         case Swap::MODE_CLICK: {
-            const fw::Vec2 at = worldOfCell(game, move.a);
-            game->touchBegan(at);
-            game->touchEnd(at);
+            tap(worldOfCell(game, move.a));
             break;
         }
         case Swap::MODE_RIPPLES:
         case Swap::MODE_CLASSIC:
         case Swap::MODE_JUMPLE: {
-            const fw::Vec2 at = worldOfCell(game, move.a);
-            game->touchBegan(at);
-            game->touchEnd(at);
+            tap(worldOfCell(game, move.a));
             pendingTap = move.b;
             break;
         }
@@ -121,7 +131,7 @@ void AutoPlayer::beginMove(InGame* game) {
             dragFrame = 0;
             dragFrames = kDragFrames;
             dragging = true;
-            game->touchBegan(dragFrom);
+            touch(fw::InputEvent::Kind::TouchBegan, dragFrom);
             break;
         }
         default: fw::log("autoplay: a move of unknown mode %d ignored", move.mode); break;
@@ -133,10 +143,10 @@ void AutoPlayer::continueDrag(InGame* game) {
     const float t = float(dragFrame) / float(dragFrames);
     const fw::Vec2 at = dragFrom + (dragTo - dragFrom) * t;
     if (dragFrame < dragFrames) {
-        game->touchMove(at);
+        touch(fw::InputEvent::Kind::TouchMoved, at);
         return;
     }
-    game->touchMove(dragTo);
-    game->touchEnd(dragTo);
+    touch(fw::InputEvent::Kind::TouchMoved, dragTo);
+    touch(fw::InputEvent::Kind::TouchEnded, dragTo);
     dragging = false;
 }

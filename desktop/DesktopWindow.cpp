@@ -190,6 +190,17 @@ fw::Vec2 DesktopWindow::toDesign(const fw::Vec2& windowPoint) const {
     return view->convertFrameToDesign(fw::Vec2((pixel.x - margin.x) / fit, (pixel.y - margin.y) / fit));
 }
 
+fw::Vec2 DesktopWindow::toWindow(const fw::Vec2& designPoint) const {
+    fw::GLView* view = fw::GLView::getInstance();
+    const fw::Size layout = view->getFrameSize();
+    const fw::Vec2 frame = view->convertDesignToFrame(designPoint);
+    if (layout.width <= 0 || drawable_.width <= 0 || windowPoints_.width <= 0) return frame;
+    const float fit = std::min(drawable_.width / layout.width, drawable_.height / layout.height);
+    const fw::Vec2 margin((drawable_.width - layout.width * fit) / 2.0f, (drawable_.height - layout.height * fit) / 2.0f);
+    const fw::Vec2 pixel(frame.x * fit + margin.x, frame.y * fit + margin.y);
+    return fw::Vec2(pixel.x * windowPoints_.width / drawable_.width, pixel.y * windowPoints_.height / drawable_.height);
+}
+
 bool DesktopWindow::handleEvent(const SDL_Event& e, fw::Application& app) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         const SDL_Keycode key = e.key.keysym.sym;

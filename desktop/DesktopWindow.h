@@ -56,6 +56,8 @@ public:
     fw::Viewport viewport() const;
     // A window point (origin top-left, as SDL reports the mouse) in design points.
     fw::Vec2 toDesign(const fw::Vec2& windowPoint) const;
+    // The way back: a design point as a window point (where the bot's finger is).
+    fw::Vec2 toWindow(const fw::Vec2& designPoint) const;
     fw::Size drawableSize() const { return drawable_; }
 
     // Script words ("resize W H", "fullscreen", "focus lost", ...): checked before the run starts.

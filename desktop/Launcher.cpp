@@ -210,7 +210,8 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         view->setFrameSize(desktop->drawableSize().width, desktop->drawableSize().height);
         // Mouse and script points are window points, origin top-left; the game works in design points.
         DesktopWindow* fit = desktop.get();
-        fw::TouchDispatcher::getInstance()->setViewToDesign([fit](const fw::Vec2& point) { return fit->toDesign(point); });
+        fw::TouchDispatcher::getInstance()->setViewToDesign([fit](const fw::Vec2& point) { return fit->toDesign(point); },
+                                                            [fit](const fw::Vec2& point) { return fit->toWindow(point); });
         fw::AudioEngine::getInstance()->useSdlMixer();
         // Typed text is collected only while a text field has the keyboard.
         SDL_StopTextInput();
@@ -225,7 +226,8 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         view->setFrameSize(float(options.widthPixels), float(options.heightPixels));
         // Script points are surface pixels, origin top-left; the game works in design points.
         fw::TouchDispatcher::getInstance()->setViewToDesign(
-            [view](const fw::Vec2& pixel) { return view->convertFrameToDesign(pixel); });
+            [view](const fw::Vec2& pixel) { return view->convertFrameToDesign(pixel); },
+            [view](const fw::Vec2& point) { return view->convertDesignToFrame(point); });
     }
 
     fw::Director& director = fw::Director::getInstance();

@@ -100,7 +100,8 @@ JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeInit(JNIEnv*, jcl
         }
         view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
         fw::TouchDispatcher::getInstance()->setViewToDesign(
-            [view](const fw::Vec2& pixel) { return view->convertFrameToDesign(pixel); });
+            [view](const fw::Vec2& pixel) { return view->convertFrameToDesign(pixel); },
+            [view](const fw::Vec2& point) { return view->convertDesignToFrame(point); });
         installRemoteKeyTranslation();
         fw::AudioEngine::getInstance()->setBackend(std::make_unique<fw::HostAudioBackend>());
         g_app = new AppDelegate();

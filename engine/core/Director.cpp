@@ -10,6 +10,7 @@
 #include "core/Scheduler.h"
 #include "render/DamageRecorder.h"
 #include "render/DamageRegion.h"
+#include "input/InputQueue.h"
 #include "render/Renderer.h"
 
 namespace fw {
@@ -44,11 +45,16 @@ void Director::step(float dt) {
     deltaTime_ = dt;
     ++totalFrames_;
 
-    // 1. Input first: touches and keys queued since the last frame reach the game before anything
-    //    moves, so a reaction is computed against the state the player saw. Index loop: a callback
-    //    may register another.
     {
         CallbackScope scope;
+        // 1. Input first: touches and keys queued since the last frame reach the game before anything
+        //    moves, so a reaction is computed against the state the player saw.
+        InputQueue::getInstance()->flush();
+        // 2. The stand-in player (the bot), when one plays: it looks at the state the input left and
+        //    queues its touches like a player's, so they arrive through phase 1 of the next frame.
+        if (playerPhase_) playerPhase_(dt);
+        // 3. Input pumps that feed the queue or act on input of their own. Index loop: a callback
+        //    may register another.
         runningFrameStart_ = true;
         for (size_t i = 0; i < frameStart_.size(); ++i)
             if (!frameStart_[i]->removed) frameStart_[i]->callback(dt);
@@ -59,16 +65,16 @@ void Director::step(float dt) {
     }
 
     bool ticking = animating_ && !paused_;
-    // 2. Timers and per-frame updates: game logic that decides what should move.
+    // 4. Timers and per-frame updates: game logic that decides what should move.
     if (ticking) scheduler_->update(dt);
-    // 3. Actions: the movements and callbacks started so far advance by the same dt.
+    // 5. Actions: the movements and callbacks started so far advance by the same dt.
     if (ticking) actionManager_->update(dt);
-    // 4. Scene change: requested during the frame, applied once all of the frame's callbacks are
+    // 6. Scene change: requested during the frame, applied once all of the frame's callbacks are
     //    done, so no callback ever runs on a scene that has already been torn down.
     applySceneChange();
-    // 5. Autorelease pool: objects created this frame and not kept by anyone go now.
+    // 7. Autorelease pool: objects created this frame and not kept by anyone go now.
     AutoreleasePool::getInstance().clear();
-    // 6. Draw last, from settled state, and only what changed; drawing changes nothing.
+    // 8. Draw last, from settled state, and only what changed; drawing changes nothing.
     if (renderer_ && animating_) drawFrame();
 }
 
@@ -329,6 +335,8 @@ void Director::setDesignSize(const Size& size) {
     }
     designSize_ = size;
 }
+
+void Director::setPlayerPhase(std::function<void(float dt)> phase) { playerPhase_ = std::move(phase); }
 
 int Director::addFrameStartCallback(std::function<void(float dt)> callback) {
     if (!callback) {

@@ -106,7 +106,12 @@ public:
     // Tints what each frame redrew (a debug view for screenshots); the tint is gone the frame after.
     void setShowDamage(bool on);
     bool isShowDamage() const { return showDamage_; }
-    // Runs `callback(dt)` at the start of every frame, before timers (input pumps). Returns an id.
+    // The stand-in player: runs `phase(dt)` every frame right after the input queue is delivered (a
+    // bot, whose touches go through the queue and so arrive at the start of the next frame). An
+    // empty function removes it.
+    void setPlayerPhase(std::function<void(float dt)> phase);
+    // Runs `callback(dt)` at the start of every frame, after the input queue and the stand-in
+    // player, before timers (input pumps). Returns an id.
     int addFrameStartCallback(std::function<void(float dt)> callback);
     void removeFrameStartCallback(int id);
 
@@ -147,6 +152,7 @@ private:
         std::function<void(float)> callback;
         bool removed;
     };
+    std::function<void(float)> playerPhase_;
     std::vector<std::unique_ptr<FrameStart>> frameStart_;
     bool runningFrameStart_ = false;
     int nextFrameStartId_ = 1;

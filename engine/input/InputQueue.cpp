@@ -1,6 +1,5 @@
 #include "input/InputQueue.h"
 
-#include "core/Director.h"
 #include "input/IMEDispatcher.h"
 #include "input/KeypadDispatcher.h"
 #include "input/TouchDispatcher.h"
@@ -8,12 +7,8 @@
 namespace fw {
 
 InputQueue* InputQueue::getInstance() {
-    static InputQueue* queue = [] {
-        auto* q = new InputQueue();
-        // Input is delivered at the start of each frame, before timers and actions.
-        Director::getInstance().addFrameStartCallback([q](float) { q->flush(); });
-        return q;
-    }();
+    // The director delivers the queue as the first phase of every frame (Director::step).
+    static InputQueue* queue = new InputQueue();
     return queue;
 }
 

@@ -114,10 +114,17 @@ void TouchDispatcher::sortIfNeeded() {
     needsSort_ = false;
 }
 
-void TouchDispatcher::setViewToDesign(ViewToDesign convert) { viewToDesign_ = std::move(convert); }
+void TouchDispatcher::setViewToDesign(ViewToDesign convert, ViewToDesign inverse) {
+    viewToDesign_ = std::move(convert);
+    designToView_ = std::move(inverse);
+}
 
 Vec2 TouchDispatcher::convertToDesign(const Vec2& viewPoint) const {
     return viewToDesign_ ? viewToDesign_(viewPoint) : viewPoint;
+}
+
+Vec2 TouchDispatcher::convertToView(const Vec2& designPoint) const {
+    return designToView_ ? designToView_(designPoint) : designPoint;
 }
 
 void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {

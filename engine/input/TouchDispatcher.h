@@ -43,10 +43,12 @@ public:
     void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
     bool isDispatchEvents() const { return dispatchEvents_; }
 
-    // How a window pixel becomes a design point (the platform's view sets it). Default: unchanged.
+    // How a window pixel becomes a design point, and back (the platform's view sets them; a bot that
+    // touches the screen like a player uses the way back). Default: unchanged.
     using ViewToDesign = std::function<Vec2(const Vec2& viewPoint)>;
-    void setViewToDesign(ViewToDesign convert);
+    void setViewToDesign(ViewToDesign convert, ViewToDesign inverse = {});
     Vec2 convertToDesign(const Vec2& viewPoint) const;
+    Vec2 convertToView(const Vec2& designPoint) const;
 
     // Delivers touches now. Began with an id already down restarts that touch (logged); moves and
     // ends of ids that are not down are logged and dropped.
@@ -81,6 +83,7 @@ private:
     long nextOrder_ = 0;
     bool dispatchEvents_ = true;
     ViewToDesign viewToDesign_;
+    ViewToDesign designToView_;
     std::map<int, std::unique_ptr<Touch>> touches_;
 };
 

@@ -12,6 +12,8 @@
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "core/TransitionFade.h"
+#include "input/InputQueue.h"
+#include "input/KeypadDispatcher.h"
 
 namespace {
 
@@ -105,6 +107,33 @@ TEST_F(DirectorSceneTest, frameRunsInputThenTimersThenActionsThenSceneChange) {
     EXPECT_EQ(order, expected);
     EXPECT_NE(director().getRunningScene(), first);
     director().removeFrameStartCallback(input);
+}
+
+// A stand-in player acts on the frame's input and queues its own like a player: what it queues in
+// one frame reaches the game at the start of the next, before that frame's stand-in runs.
+TEST_F(DirectorSceneTest, theStandInPlayerRunsAfterTheInputAndItsInputArrivesNextFrame) {
+    struct Recorder : fw::KeypadDelegate {
+        std::vector<std::string>* out;
+        void onKeyBack() override { out->push_back("back"); }
+    } keys;
+    auto& order = order_;
+    keys.out = &order;
+    director().runWithScene(Scene::create());
+    run(1);
+    fw::KeypadDispatcher::getInstance()->addDelegate(&keys);
+    int frame = 0;
+    director().setPlayerPhase([&](float) {
+        order.push_back("player " + std::to_string(++frame));
+        if (frame == 1) fw::InputQueue::getInstance()->pushKey(fw::InputEvent::Kind::Back);
+    });
+    order.clear();
+    fw::InputQueue::getInstance()->pushKey(fw::InputEvent::Kind::Back);  // as the window queues it
+    run(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"back", "player 1", "back", "player 2"}));
+    director().setPlayerPhase({});
+    run(1);
+    EXPECT_EQ(frame, 2) << "an empty phase removes the stand-in";
+    fw::KeypadDispatcher::getInstance()->removeDelegate(&keys);
 }
 
 TEST_F(DirectorSceneTest, pauseStopsTimersAndActionsButNotDrawing) {

@@ -54,6 +54,10 @@ constexpr float kRingDegreesPerSec = -10.0f;
 constexpr float kModeHitFraction = 5.0f / 12.0f;
 constexpr float kBackDelaySec = 0.01f;
 constexpr const char* kReviewRewardKey = "ReviewAddedCoin";
+// Stored once the crab's help or the octopus's credits have been opened: their name plates go.
+constexpr const char* kHelpOpenedKey = "menuHelpOpened";
+constexpr const char* kCreditsOpenedKey = "menuCreditsOpened";
+constexpr int kNameTagTag = 60;
 constexpr const char* kTtfFont = "STHeitiTC-Medium";
 // Help texts keep inside this fraction of the panel's width.
 constexpr float kHelpTextWidth = 0.9f;
@@ -397,6 +401,9 @@ void MainMenu::introCrab() {
         fw::CallFuncN::create([this, scale](fw::Node* node) {
             introOctopus();
             node->runAction(breathing(scale));
+            // Over its left claw: the crab stands near the right edge, where a wide screen ends.
+            const fw::Size size = node->getContentSize();
+            addNameTag(crab, "MENU_TAG_HELP", kHelpOpenedKey, fw::Vec2(size.width * 0.1f, size.height * 1.05f));
         })));
 }
 
@@ -448,6 +455,36 @@ void MainMenu::introShellAndOctopus() {
     octopus->runAction(fw::Sequence::create(
         animateFrames("octupos%d.png", 1, 9, kFrameSec),
         fw::CallFuncN::create([scale](fw::Node* node) { node->runAction(breathing(scale)); })));
+    // Beside the octopus's visible right side (it sits half off the left edge), below the sweep of
+    // the ring of mode buttons.
+    const fw::Size size = octopus->getContentSize();
+    addNameTag(octopus, "MENU_TAG_CREDITS", kCreditsOpenedKey, fw::Vec2(size.width * 0.8f, size.height * 0.5f));
+}
+
+void MainMenu::addNameTag(fw::Sprite* creature, const char* textKey, const char* openedKey, const fw::Vec2& at) {
+    if (!creature || store()->getBoolForKey(openedKey, false) || !hasFrame("menu_tag.png")) return;
+    const int tag = openedKey == kHelpOpenedKey ? kNameTagTag : kNameTagTag + 1;
+    if (getChildByTag(tag)) return;
+    fw::Sprite* plate = fw::Sprite::createWithSpriteFrameName("menu_tag.png");
+    fw::LabelBMFont* name = fw::LabelBMFont::create(QRNLocalizedString::getStringByKey(textKey),
+                                                    DefinePictureName::sQRNfont5White, 0.0f, fw::TextAlignment::Center);
+    const fw::Size size = plate->getContentSize();
+    name->setPosition(fw::Vec2(size.width / 2.0f, size.height / 2.0f + 1.0f));
+    plate->addChild(name);
+    // On the menu layer over the grass and the weeds, at that point of the creature (it keeps still
+    // while the creature breathes).
+    plate->setScale(creature->getScale());
+    plate->setPosition(convertToNodeSpace(creature->convertToWorldSpace(at)));
+    addChild(plate, 5, tag);
+}
+
+void MainMenu::forgetNameTag(const char* openedKey) {
+    if (!store()->getBoolForKey(openedKey, false)) {
+        store()->setBoolForKey(openedKey, true);
+        store()->flush();
+    }
+    const int tag = openedKey == kHelpOpenedKey ? kNameTagTag : kNameTagTag + 1;
+    if (getChildByTag(tag)) removeChildByTag(tag, true);
 }
 
 // ---- touches ----
@@ -660,6 +697,7 @@ fw::MenuItemSprite* MainMenu::pageButton(const char* normal, const char* pressed
 
 void MainMenu::openHelp() {
     float W = menuSize.width, H = menuSize.height;
+    forgetNameTag(kHelpOpenedKey);
     showRingAndSound(false);
     openPanel = fw::Sprite::createWithSpriteFrameName("help_bg.png");
     openPanel->setScale(Resources::minScaleFactor);
@@ -791,6 +829,7 @@ void MainMenu::addTextToHelp() {
 
 void MainMenu::openCredit() {
     float W = menuSize.width, H = menuSize.height;
+    forgetNameTag(kCreditsOpenedKey);
     showRingAndSound(false);
     openPanel = fw::Sprite::createWithSpriteFrameName("credit.png");
     openPanel->setScale(Resources::minScaleFactor);

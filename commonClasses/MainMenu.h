@@ -106,6 +106,10 @@ private:
     void introOctopus();
     void introShellAndOctopus();
     void placeScenery();
+    // A small name plate over the crab or the octopus until the player has opened what it leads to
+    // once (stored under `openedKey`), so a newcomer finds the help and the credits.
+    void addNameTag(fw::Sprite* creature, const char* textKey, const char* openedKey, const fw::Vec2& at);
+    void forgetNameTag(const char* openedKey);
 
     // Touch helpers, in the menu layer's coordinates.
     void touchBeganAt(const fw::Vec2& worldPoint);

@@ -238,6 +238,41 @@ TEST_F(MenuScreensTest, helpPagesTurnForwardToFiveAndBackToOne) {
     }
 }
 
+TEST_F(MenuScreensTest, theCrabAndTheOctopusWearTheirNamesUntilWhatTheyOpenHasBeenOpenedOnce) {
+    // The words on the name plates over the menu's creatures, "" when there is none.
+    auto tagText = [](const DumpedNode* menu, const char* word) -> std::string {
+        for (const DumpedNode* plate : menu->byFrame("menu_tag.png")) {
+            for (const DumpedNode* label : plate->findAll([](const DumpedNode& n) { return n.hasText; })) {
+                if (plate->shown() && label->text == word) return label->text;
+            }
+        }
+        return "";
+    };
+    for (const Window& w : {kHd, kSd}) {
+        SCOPED_TRACE(w.name);
+        acceptPrivacyPanel(w);
+        auto first = run(w, "first", "menu", screenshot(w, kIntroDoneFrame, "tags"), kIntroDoneFrame + 2);
+        const DumpedNode* menu = menuOf(first.get());
+        ASSERT_NE(menu, nullptr) << errors;
+        EXPECT_EQ(tagText(menu, "Help"), "Help");
+        EXPECT_EQ(tagText(menu, "Credits"), "Credits");
+
+        // Help opened once: its plate goes at once and for good; the credits keep theirs.
+        const DumpedNode* crab = firstShown(menu, "crab1.png");
+        ASSERT_NE(crab, nullptr);
+        auto opened = run(w, "help", "menu", tap(w, kIntroDoneFrame, crab), kIntroDoneFrame + 10);
+        menu = menuOf(opened.get());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(firstShown(menu, "help_bg.png"), nullptr) << "the crab did not open help";
+        EXPECT_EQ(tagText(menu, "Help"), "");
+        auto again = run(w, "again", "menu", "", kIntroDoneFrame + 2);
+        menu = menuOf(again.get());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(tagText(menu, "Help"), "");
+        EXPECT_EQ(tagText(menu, "Credits"), "Credits");
+    }
+}
+
 TEST_F(MenuScreensTest, closingTheCreditsAsksForAReviewWhoseYesPaysOnce) {
     for (const Window& w : {kHd, kSd}) {
         SCOPED_TRACE(w.name);

@@ -339,6 +339,17 @@ def brandscreen_atlas(g):
     for i in range(1, 10):
         out.append(("octupos%d.png" % i, octopus(g, i)))
     out.append(("octupos_press.png", octopus(g, 9, True)))
+
+    # The name plate the menu hangs over the crab (help) and the octopus (credits) until each has
+    # been opened once: a small coral tag with a pointer down to the creature.
+    def tag(ctx, w, h):
+        ctx.move_to(w / 2 - 5, h - 7)
+        ctx.line_to(w / 2, h - 1)
+        ctx.line_to(w / 2 + 5, h - 7)
+        ctx.close_path()
+        fill_stroke(ctx, CORAL_DARK, CORAL_LINE, 1.5)
+        glossy_capsule(ctx, 1, 1, w - 2, h - 8, CORAL, CORAL_LINE, r=(h - 8) / 2, line=1.5)
+    out.append(("menu_tag.png", img(g, 100, 28, tag)))  # room for the longest word, German "Mitwirkende"
     return out
 
 

@@ -2,6 +2,7 @@
 
 #include "FireTVControllerDelegate.h"
 #include "FireTVMenuController.h"
+#include "Helper.h"
 #include "RemoteKeyCodes.h"
 #include "core/RefPtr.h"
 
@@ -41,6 +42,10 @@ void FireTVController::setMenuController(FireTVMenuController* controller) {
         addChild(menuController);
         menuController->setParentController(this);
     }
+}
+
+bool FireTVController::isWanted() {
+    return Helper::getIsAndroidTV() || FireTVMenuController::getJumpMode();
 }
 
 void FireTVController::addKeypadEvent(int code) {

@@ -25,6 +25,10 @@ public:
     virtual FireTVMenuController* getMenuController();
     virtual void setMenuController(FireTVMenuController* controller);
 
+    // True when screens make the cursor: on a TV box, and on a desktop whose keys drive it
+    // (FireTVMenuController::setJumpMode).
+    static bool isWanted();
+
     // Queues one remote code; it is dispatched on the next frame, in arrival order.
     void addKeypadEvent(int code);
     // The cursor's position in world coordinates: where a select acts as a touch.

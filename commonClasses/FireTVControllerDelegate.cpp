@@ -7,3 +7,5 @@ void FireTVControllerDelegate::executeKeyPadEvent(int code) {}
 bool FireTVControllerDelegate::getIsOnTouchableSprite() {
     return false;
 }
+
+void FireTVControllerDelegate::getCursorTargets(std::vector<CursorTarget>&) {}

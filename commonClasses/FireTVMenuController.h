@@ -75,6 +75,18 @@ public:
     // Glides by kSpeed × dt inside the visible area, then runs the hit test (every frame).
     void updateMove(float dt);
 
+    // On a desktop the cursor jumps instead of gliding: a direction press moves it to the nearest
+    // thing it can press in that direction (a registered item or one of the screen's cursor
+    // targets), which is outlined; the hand is not shown. Set once, before screens are built.
+    static void setJumpMode(bool on);
+    static bool getJumpMode();
+    // Jump mode: moves to the best target in `direction` (the nearest one when nothing is focused).
+    void jump(CursorMoveDirection direction);
+    // Jump mode: keeps the cursor on its target as the target moves, and the outline round it.
+    void followFocus();
+    // The outlined target's world rectangle (zero when there is none or it is not shown).
+    fw::Rect getFocusWorldRect() const;
+
     // For the screens' readers and tests.
     fw::Sprite* getHand() const { return hand; }
     fw::MenuItem* getCurrentItem() const { return currentItem.get(); }
@@ -96,4 +108,16 @@ private:
     bool isOnItem = false;
     bool isEnable = true;
     FireTVController* parentController = nullptr;
+
+    struct Candidate {
+        fw::Node* node;
+        fw::Rect rect;   // in the node's coordinates
+        fw::Rect world;  // on screen
+    };
+    std::vector<Candidate> jumpCandidates();
+    void placeOutline(const fw::Rect& world);
+    fw::RefPtr<fw::Node> focusNode;  // kept so a target that leaves cannot dangle
+    fw::Rect focusRect;
+    bool focusShown = false;
+    fw::Node* outline = nullptr;  // a child of the parent controller, made on the first jump
 };

@@ -448,7 +448,7 @@ void InGame::onEnterTransitionDidFinish() {
     MyLayer::onEnterTransitionDidFinish();
     if (!isScheduled(&InGame::checkShowAchievement)) schedule(&InGame::checkShowAchievement, 2.0f);
     setKeypadEnabled(true);
-    if (Helper::getIsAndroidTV() && !remoteController && getParent()) {
+    if (FireTVController::isWanted() && !remoteController && getParent()) {
         remoteController = FireTVController::create();
         getParent()->addChild(remoteController, 1000);
         remoteController->setPosition(VisibleRect::center() + fw::Vec2(15.0f, 15.0f));
@@ -799,7 +799,7 @@ void InGame::touchBegan(const fw::Vec2& point) {
             return;
         }
         lineDragging = true;
-        if (Helper::getIsAndroidTV()) {
+        if (Helper::getIsAndroidTV() || cursorTouch) {
             int selected = swap->getFirstTouchedIndex();
             if (selected == -1) {
                 swap->setFirstTouchedIndex(cell);
@@ -1032,7 +1032,7 @@ void InGame::touchMove(const fw::Vec2& point) {
     cancelTimer(this, &InGame::updateLineTimeToHint);
     float moved = distance(p, touchStart);
     if (moved < 3.0f) return;
-    if (Helper::getIsAndroidTV()) {
+    if (Helper::getIsAndroidTV() || cursorTouch) {
         int selected = swap->getFirstTouchedIndex();
         if (selected != -1) {
             bubbleBroken(tileSprites[selected], 0.0f);
@@ -1120,28 +1120,62 @@ void InGame::executeKeyPadEvent(int code) {
     if (!remoteController) return;
     const fw::Vec2 p = remoteController->getTouchWorldPosition();
     const bool line = swap && swap->getIsSwap() == Swap::MODE_LINE;
+    // The touches below come from the cursor, not from a finger (line mode selects with them).
+    cursorTouch = true;
     if (code == RemoteKeyCode::kSelectPressed) {
         touchBegan(p);
     } else if (code == RemoteKeyCode::kSelectReleased) {
         if (!line) touchEnd(p);
     } else if (RemoteKeyCode::isDirectionPressed(code)) {
         // In line mode the direction keys are a stick that drags the selected row or column.
-        if (!line || swap->getFirstTouchedIndex() == -1) return;
-        if (stickDirection == -1) {
-            stickPoint = p;
-            remoteController->getMenuController()->setIsEnable(false);
+        if (line && swap->getFirstTouchedIndex() != -1) {
+            if (stickDirection == -1) {
+                stickPoint = p;
+                remoteController->getMenuController()->setIsEnable(false);
+            }
+            stickDirection = code;
+            // Desktop keys: each press drags the line one whole cell, at once.
+            if (FireTVMenuController::getJumpMode()) {
+                const float c = dragCell();
+                const fw::Vec2 by = code == 5 ? fw::Vec2(-c, 0.0f)
+                                    : code == 7 ? fw::Vec2(c, 0.0f)
+                                    : code == 6 ? fw::Vec2(0.0f, c)
+                                                : fw::Vec2(0.0f, -c);
+                stickPoint = p + by;
+                touchMove(stickPoint);
+            }
         }
-        stickDirection = code;
     } else if (RemoteKeyCode::isDirectionReleased(code)) {
-        if (!line || stickDirection == -1) return;
-        stickDirection = -1;
-        touchEnd(p);
-        remoteController->getMenuController()->setIsEnable(true);
+        if (line && stickDirection != -1) {
+            stickDirection = -1;
+            touchEnd(FireTVMenuController::getJumpMode() ? stickPoint : p);
+            remoteController->getMenuController()->setIsEnable(true);
+        }
     }
+    cursorTouch = false;
+}
+
+void InGame::getCursorTargets(std::vector<CursorTarget>& out) {
+    // While tiles move the board takes no touch, but its cells stay where the cursor can be.
+    if (!bm || paused || timeOver || score->getToShowHelpIngame()) return;
+    const float c = cellPitch();
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        const fw::Vec2 centre = cellCentre(cell);
+        out.push_back({bm.get(), fw::Rect(centre.x - c / 2.0f, centre.y - c / 2.0f, c, c)});
+    }
+    if (addTimeIcon) out.push_back({addTimeIcon, fw::Rect(fw::Vec2(), addTimeIcon->getContentSize())});
+}
+
+void InGame::pressPauseKey() { onKeyBack(); }
+
+void InGame::pressHintKey() {
+    if (paused || timeOver || !toolMenu || !toolMenu->isEnabled() || !toolMenu->isVisible()) return;
+    auto* hint = dynamic_cast<fw::MenuItem*>(toolMenu->getChildByTag(4));
+    if (hint && hint->isEnabled() && hint->isVisible()) hint->activate();
 }
 
 void InGame::updateStickMove(float dt) {
-    if (stickDirection == -1) return;
+    if (stickDirection == -1 || FireTVMenuController::getJumpMode()) return;
     const float step = 50.0f * dt;
     switch (stickDirection) {
         case 5: stickPoint.x -= step; break;

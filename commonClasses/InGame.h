@@ -78,6 +78,11 @@ public:
     void executeKeyPadEvent(int code) override;
     // True while the remote's cursor is over the board and the board takes input.
     bool getIsOnTouchableSprite() override;
+    // The 64 cells and the buy-time button, while the board can be played.
+    void getCursorTargets(std::vector<CursorTarget>& out) override;
+    // A desktop's P and H: pause or resume (as Back), and the hint button.
+    void pressPauseKey();
+    void pressHintKey();
 
     // ---- set-up and life cycle ----
     // Builds the whole screen for `mode`. False only when the layer could not be built.
@@ -406,6 +411,7 @@ public:
     int removalState = 0;
     int removalIndex = -1;
     int stickDirection = -1;
+    bool cursorTouch = false;  // the touch being handled comes from the cursor's select
     // The remote's virtual touch: where it is, and its speed in points per second.
     float stickSpeedX = 0.0f;
     float stickSpeedY = 0.0f;

@@ -1,5 +1,7 @@
 #include "MainMenu.h"
 
+#include "ReducedMotion.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -350,6 +352,8 @@ void MainMenu::introModeButtons() {
 }
 
 void MainMenu::introTurning() {
+    // With reduced motion the ring stands still where the intro left it.
+    if (ReducedMotion::isOn()) return;
     modesContainer->runAction(fw::RepeatForever::create(fw::RotateBy::create(1.0f, kRingDegreesPerSec)));
     for (fw::Sprite* button : {ripplesButton, clickButton, classicButton, lineButton, jumpleButton}) {
         button->runAction(fw::RepeatForever::create(fw::Spawn::create(
@@ -1080,8 +1084,9 @@ void MainMenu::noQuitApp(fw::Ref*) {
 void MainMenu::onEnterTransitionDidFinish() {
     MyLayer::onEnterTransitionDidFinish();
     setKeypadEnabled(true);
-    // A TV box is driven by the remote's hand cursor; every other device by touch alone.
-    if (Helper::getIsAndroidTV() && !remoteController) {
+    // A TV box is driven by the remote's hand cursor, a desktop's keys by the same cursor jumping;
+    // every other device by touch alone.
+    if (FireTVController::isWanted() && !remoteController) {
         remoteController = FireTVController::create();
         addChild(remoteController, 1000);
         remoteController->setControllerDelegate(this);
@@ -1110,6 +1115,19 @@ void MainMenu::executeKeyPadEvent(int code) {
         touchBeganAt(remoteController->getTouchWorldPosition());
     } else if (code == RemoteKeyCode::kSelectReleased) {
         touchEndedAt();
+    }
+}
+
+void MainMenu::getCursorTargets(std::vector<CursorTarget>& out) {
+    if (!isTouchEnabled() || getChildByTag(kPolicyPanelTag) || openPanel) return;
+    for (fw::Sprite* sprite : {soundButton, shell, crab, octopus}) {
+        if (sprite) out.push_back({sprite, fw::Rect(fw::Vec2(), sprite->getContentSize())});
+    }
+    // The five modes on their ring, while it shows (as modeButtonAt takes them).
+    if (ripplesButton && modesContainer && modesContainer->isVisible()) {
+        for (fw::Sprite* button : {ripplesButton, clickButton, jumpleButton, lineButton, classicButton}) {
+            if (button) out.push_back({button, fw::Rect(fw::Vec2(), button->getContentSize())});
+        }
     }
 }
 

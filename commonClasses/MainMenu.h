@@ -54,6 +54,7 @@ public:
     // Remote-control delegate.
     void executeKeyPadEvent(int code) override;
     bool getIsOnTouchableSprite() override;
+    void getCursorTargets(std::vector<CursorTarget>& out) override;
 
     void onTouchesBegan(const fw::TouchSet& touches) override;
     void onTouchesMoved(const fw::TouchSet& touches) override;

@@ -963,7 +963,7 @@ void StartGame::onEnterTransitionDidFinish() {
     MyLayer::onEnterTransitionDidFinish();
     backEnabled = true;
     setKeypadEnabled(true);
-    if (Helper::getIsAndroidTV() && remoteController == nullptr) {
+    if (FireTVController::isWanted() && remoteController == nullptr) {
         remoteController = FireTVController::create();
         remoteController->setControllerDelegate(this);
         remoteController->setPosition(VisibleRect::center());
@@ -994,6 +994,13 @@ void StartGame::executeKeyPadEvent(int code) {
         handleTouchBegan(point);
     } else if (code == RemoteKeyCode::kSelectReleased) {
         handleTouchEnded(point);
+    }
+}
+
+void StartGame::getCursorTargets(std::vector<CursorTarget>& out) {
+    if (!isTouchEnabled() || photoPanelOpen || tipPanel != nullptr) return;
+    for (fw::Sprite* sprite : {localPortrait, backButton, leaderboardButton, goButton}) {
+        if (sprite) out.push_back({sprite, fw::Rect(fw::Vec2(), sprite->getContentSize())});
     }
 }
 

@@ -63,6 +63,7 @@ public:
     // Remote control: select pressed and released act as a touch at the cursor.
     void executeKeyPadEvent(int code) override;
     bool getIsOnTouchableSprite() override;
+    void getCursorTargets(std::vector<CursorTarget>& out) override;
 
     bool onTouchBegan(fw::Touch* touch) override;
     void onTouchMoved(fw::Touch* touch) override;

@@ -4,12 +4,14 @@
 
 #include "AppDelegate.h"
 #include "AutoPlayer.h"
+#include "FireTVMenuController.h"
 #include "Helper.h"
 #include "HostRemoteKeys.h"
 #include "InGame.h"
 #include "InvokingJava.h"
 #include "MainMenu.h"
 #include "Players.h"
+#include "ReducedMotion.h"
 #include "Score.h"
 #include "Splash.h"
 #include "StartGame.h"
@@ -21,8 +23,18 @@
 std::unique_ptr<fw::Application> createGameApplication() {
     // --tv: the game runs as on a TV box (remote cursor, TV layouts), its remote keys from the
     // arrows and Enter.
-    if (StartTargets::getInstance().getOptions().tv) {
+    const LaunchOptions& options = StartTargets::getInstance().getOptions();
+    if (!options.motionSetting.empty()) ReducedMotion::saveSetting(options.motionSetting == "reduced");
+    ReducedMotion::loadSetting();
+    if (options.reducedMotion) ReducedMotion::setOn(true);
+    if (ReducedMotion::isOn()) fw::log("tidepool: reduced motion");
+    if (options.tv) {
         Helper::setIsAndroidTV(true);
+        installRemoteKeyTranslation();
+    } else if (!options.headless) {
+        // A desktop window: the keys and controllers drive the same cursor, jumping from target
+        // to target instead of gliding.
+        FireTVMenuController::setJumpMode(true);
         installRemoteKeyTranslation();
     }
     return std::make_unique<AppDelegate>();
@@ -79,4 +91,14 @@ void registerGameStartTargets(StartTargets& targets) {
                      score->setToShowHelpIngame(fw::UserDefault::getInstance()->getIntegerForKey(counts[mode], 0) == 0);
                      return InGame::scene(mode);
                  }});
+}
+
+void pressGameKey(GameKey key) {
+    InGame* game = InGame::runningOne;
+    if (!game) return;
+    if (key == GameKey::Pause) {
+        game->pressPauseKey();
+    } else {
+        game->pressHintKey();
+    }
 }

@@ -20,3 +20,7 @@ void registerGameStartTargets(StartTargets& targets);
 // scale), the running screen is scaled onto the new visible area, and true is returned. False:
 // keep drawing the old layout fitted into the window and ask again after the next frame.
 bool takeFrameSize(const fw::Size& framePixels);
+
+// The game's own keys on a desktop (P, H, a controller's Start): they act in a running game only.
+enum class GameKey { Pause, Hint };
+void pressGameKey(GameKey key);

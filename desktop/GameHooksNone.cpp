@@ -46,3 +46,5 @@ bool takeFrameSize(const fw::Size& framePixels) {
     fw::GLView::getInstance()->setFrameSize(framePixels.width, framePixels.height);
     return true;
 }
+
+void pressGameKey(GameKey) {}

@@ -10,6 +10,7 @@
 
 #include "AssetLocation.h"
 #include "DemoScene.h"
+#include "DesktopInput.h"
 #include "DesktopWindow.h"
 #include "GameHooks.h"
 #include "SceneDump.h"
@@ -49,77 +50,6 @@ bool capture(fw::OffscreenRenderer& renderer, const fw::Viewport& viewport, cons
     bool ok = renderer.savePng(path);
     if (ok) fw::log("tidepool: wrote %s", path.c_str());
     return ok;
-}
-
-// With --tv, the arrow keys and Enter are the remote's keys 1-5 (left, right, up, down, select).
-int remoteKeyFor(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_LEFT: return 1;
-        case SDLK_RIGHT: return 2;
-        case SDLK_UP: return 3;
-        case SDLK_DOWN: return 4;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 5;
-        default: return 0;
-    }
-}
-
-// Window events → the input queue: the mouse is one touch, Escape is Back, Backspace deletes text
-// (or is Back), typed text goes to the attached text field. Returns false when the window closes.
-bool pumpWindowEvents(fw::Application& app, DesktopWindow& window, bool tv) {
-    fw::InputQueue* input = fw::InputQueue::getInstance();
-    SDL_Event e;
-    bool open = true;
-    static bool mouseDown = false;
-    while (SDL_PollEvent(&e)) {
-        if (window.handleEvent(e, app)) continue;
-        switch (e.type) {
-            case SDL_QUIT:
-                open = false;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown = true;
-                    input->pushTouch(fw::InputEvent::Kind::TouchBegan, 0, fw::Vec2(float(e.button.x), float(e.button.y)));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown) {
-                    input->pushTouch(fw::InputEvent::Kind::TouchMoved, 0, fw::Vec2(float(e.motion.x), float(e.motion.y)));
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    input->pushTouch(fw::InputEvent::Kind::TouchEnded, 0, fw::Vec2(float(e.button.x), float(e.button.y)));
-                }
-                break;
-            case SDL_KEYUP:
-                if (tv && remoteKeyFor(e.key.keysym.sym)) input->pushRemoteKey(remoteKeyFor(e.key.keysym.sym), false);
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (tv && remoteKeyFor(e.key.keysym.sym)) {
-                    input->pushRemoteKey(remoteKeyFor(e.key.keysym.sym), true);
-                } else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
-                           fw::IMEDispatcher::getInstance()->hasAttachedDelegate()) {
-                    input->pushText("\n");  // Enter closes the text field's keyboard
-                } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                    input->pushKey(fw::InputEvent::Kind::Back);
-                } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
-                    input->pushKey(fw::InputEvent::Kind::Backspace);
-                } else if (e.key.keysym.sym == SDLK_MENU || e.key.keysym.sym == SDLK_F1) {
-                    input->pushKey(fw::InputEvent::Kind::Menu);
-                }
-                break;
-            case SDL_TEXTINPUT:
-                input->pushText(e.text.text);
-                break;
-            default:
-                break;
-        }
-    }
-    return open;
 }
 
 // The script's window lines are the launcher's words: a bad one stops the run before it starts.
@@ -288,7 +218,7 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     uint64_t deadline = SDL_GetPerformanceCounter();
     int frame = 0;
     while (total < 0 || frame < total) {
-        if (window && !pumpWindowEvents(*app, *desktop, options.tv)) break;
+        if (window && !pumpDesktopEvents(*app, *desktop, options.tv)) break;
         std::vector<std::string> scriptShots = script.play(frame + 1);
         for (const std::string& words : script.takeWindowActions()) {
             if (!desktop || !desktop->runScriptAction(words)) {

@@ -170,6 +170,15 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.verbose = true;
              return true;
          }},
+        {"--motion", "full|reduced", "store the motion setting (reduced: as --reduced-motion, every run)",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             if (v != "full" && v != "reduced") {
+                 error = "wants full or reduced";
+                 return false;
+             }
+             o.motionSetting = v;
+             return true;
+         }},
         {"--version", nullptr, "print the version and the SDL and SQLite versions in use",
          [](LaunchOptions& o, const std::string&, std::string&) {
              o.version = true;

@@ -31,6 +31,7 @@ struct LaunchOptions {
     bool version = false;       // --version
     bool reducedMotion = false; // --reduced-motion: decorative motion off for this run
     bool verbose = false;       // --verbose: debug log lines too
+    std::string motionSetting;  // --motion full|reduced: stored as the player's setting; empty = unchanged
 };
 
 struct LauncherFlag {

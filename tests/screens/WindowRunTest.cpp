@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -176,5 +179,106 @@ TEST_F(WindowRunTest, focusLossPausesAGameUntilResumed) {
         bool resumeShown = false;
         for (const DumpedNode* n : scene->byFrame("btn_resume.png")) resumeShown |= n->shown();
         EXPECT_EQ(resumeShown, c.loseFocus) << log;
+    }
+}
+
+namespace {
+
+// A whole game of classic from the main menu, with nothing but the cursor's five keys as `press`
+// spells them: the privacy panel's OK, classic on the (still) ring, Go on the versus screen, the
+// help card away, then swaps tried across the board in a zig-zag until the time is up. Pictures of
+// the cursor on the menu, the versus screen and the board go to `shots`.
+std::string wholeClassicGame(const std::function<std::string(const std::string&)>& press, const std::string& shots,
+                             int lastPress) {
+    std::string s;
+    auto at = [&](int frame, const std::string& what) { s += "at " + std::to_string(frame) + " " + what + "\n"; };
+    at(150, press("down"));  // from the middle to the privacy panel's OK
+    at(170, press("select"));
+    at(260, press("up"));  // ripples, the mode above the middle
+    at(280, press("right"));  // classic beside it
+    at(290, "screenshot " + shots + "/cursor-menu.png");
+    at(300, press("select"));
+    at(710, press("down"));  // the versus screen's bottom bar, then Go on its right
+    at(730, press("right"));
+    at(740, "screenshot " + shots + "/cursor-versus.png");
+    at(750, press("select"));
+    at(1250, press("select"));  // the help card goes with any key
+    int f = 1510;               // the count-down is over
+    for (int i = 0; i < 5; ++i, f += 8) at(f, press("up"));  // the top row
+    bool down = true;
+    std::string side = "right";
+    for (int rows = 1; f < lastPress; ++rows) {
+        at(f, press("select"));
+        at(f + 8, press(side));
+        at(f + 16, press("select"));
+        if (rows == 3) at(f + 20, "screenshot " + shots + "/cursor-board.png");
+        at(f + 24, press(down ? "down" : "up"));
+        f += 32;
+        side = side == "right" ? "left" : "right";
+        if (rows % 7 == 0) down = !down;
+    }
+    return s;
+}
+
+}  // namespace
+
+// Keys only, and then a game controller only (plugged in while the game runs, its stick on the
+// menu and its d-pad on the board): a classic game is started from the menu and played to its
+// end, with points scored on the way.
+TEST_F(WindowRunTest, aWholeClassicGameIsPlayedWithKeysAndWithAController) {
+    const std::map<std::string, std::string> keys = {{"up", "Up"}, {"down", "Down"}, {"left", "Left"},
+                                                     {"right", "Right"}, {"select", "Return"}};
+    const std::map<std::string, std::string> buttons = {{"up", "dpup"}, {"down", "dpdown"}, {"left", "dpleft"},
+                                                        {"right", "dpright"}, {"select", "a"}};
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> press;
+        const char* before;
+    } cases[] = {
+        {"keys", [&](const std::string& w) { return "window key " + keys.at(w) + " press"; }, ""},
+        {"controller",
+         [&](const std::string& w) {
+             // The stick for the menus (pushed and let go one frame apart), the d-pad on the board.
+             static int uses = 0;
+             if (++uses <= 4 && (w == "up" || w == "down")) {
+                 return std::string("window pad axis lefty ") + (w == "up" ? "-30000" : "30000");
+             }
+             return "window pad " + buttons.at(w) + " press";
+         },
+         "at 100 window pad add\n"},
+    };
+    // The game's minute ends near frame 5600; no key after it may press the game-over buttons.
+    constexpr int kLastPress = 5450, kFrames = 6400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shots = folder + "/" + c.name;
+        ASSERT_EQ(std::system(("rm -rf '" + data + "' && mkdir -p '" + shots + "'").c_str()), 0);
+        std::string script = std::string(c.before) + wholeClassicGame(c.press, shots, kLastPress);
+        // A pushed stick is let go right after, as a thumb does.
+        std::string withReleases;
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line);) {
+            withReleases += line + "\n";
+            size_t axis = line.find("window pad axis lefty");
+            if (axis != std::string::npos) {
+                int frame = std::stoi(line.substr(3));
+                withReleases += "at " + std::to_string(frame + 2) + " window pad axis lefty 0\n";
+            }
+        }
+        ASSERT_EQ(run(c.name, "--start menu --reduced-motion", withReleases, kFrames), 0) << log;
+        if (std::string(c.name) == "controller") {
+            EXPECT_NE(log.find("plugged in"), std::string::npos) << log;
+        }
+        ASSERT_NE(scene, nullptr) << log;
+        auto over = scene->byClass("GameOver");
+        ASSERT_EQ(over.size(), 1u) << "the game did not end on its game-over panel\n" << log;
+        // The panel's figures: the lowest is the score, the highest the creatures removed.
+        auto figures = over[0]->findAll([](const DumpedNode& n) {
+            return n.hasText && !n.text.empty() && n.text.find_first_not_of("0123456789") == std::string::npos;
+        });
+        ASSERT_GE(figures.size(), 2u);
+        auto byHeight = [](const DumpedNode* a, const DumpedNode* b) { return a->y < b->y; };
+        EXPECT_GT(std::stol((*std::min_element(figures.begin(), figures.end(), byHeight))->text), 0) << "score";
+        EXPECT_GT(std::stol((*std::max_element(figures.begin(), figures.end(), byHeight))->text), 0) << "creatures";
     }
 }

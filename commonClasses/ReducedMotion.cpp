@@ -1,0 +1,18 @@
+#include "ReducedMotion.h"
+
+#include "store/UserDefault.h"
+
+namespace {
+bool reduced = false;
+constexpr const char* kKey = "reducedMotion";
+}  // namespace
+
+bool ReducedMotion::isOn() { return reduced; }
+void ReducedMotion::setOn(bool on) { reduced = on; }
+
+void ReducedMotion::loadSetting() { reduced = fw::UserDefault::getInstance()->getBoolForKey(kKey, false); }
+
+void ReducedMotion::saveSetting(bool on) {
+    fw::UserDefault::getInstance()->setBoolForKey(kKey, on);
+    reduced = on;
+}

@@ -41,6 +41,21 @@ struct Recolour {
     int donor = -1;
 };
 
+// One step of the fall and refill after a removal, in the order the scene plays them.
+struct FallStep {
+    enum Kind {
+        kFall,     // the tile of `from` falls into `cell`
+        kRefill,   // a new tile enters `cell` from above the board
+        kCleared,  // the dying tile in `cell` is passed over by a walk from below (it goes later)
+    };
+    Kind kind = kFall;
+    int cell = -1;
+    int from = -1;      // kFall: the cell the tile falls from
+    int start = -1;     // where the walk up the column stood: 8 past `from`, or past the top row
+    int order = 0;      // place in its walk, which staggers the start of the fall
+    bool dying = false; // `cell` held a dying tile, which breaks now
+};
+
 namespace board {
 
 bool validCell(int cell);
@@ -84,6 +99,13 @@ void groupRecolourCells(int n, std::vector<int>& list);
 // What keeps a click board playable: a tile of the lower half that, given the kind of its neighbour
 // `donor`, completes a group; cell -1 when no tile there can (a group recolour is then the answer).
 Recolour tileToRecolour(const Board& b);
+
+// The fall and refill after the tiles of `cells` (sorted ascending, their states dying) go: each
+// walk starts at one of them and goes up its column; a dying or falling cell takes the next idle or
+// falling tile above it (never the selected one, `firstTouched`; marked and moving tiles stay and are
+// passed), or a new tile when none is left. Every cell reached ends falling; a refilled cell's colour
+// is kNone and its tile -1 until the owner makes the tile.
+std::vector<FallStep> fallAndRefill(Board& b, std::vector<int> cells, int firstTouched);
 
 // Appends the neighbours of `cell`: right, left, above, below.
 void appendLinked(int cell, std::vector<int>& list);

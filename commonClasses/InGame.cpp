@@ -2,6 +2,7 @@
 
 #include "AchievementType.h"
 #include "AdBanner.h"
+#include "Board.h"
 #include "BoardFinders.h"
 #include "ClippingNodeLayer.h"
 #include "DefinePictureName.h"
@@ -1358,59 +1359,35 @@ void InGame::deleteDie(fw::Node*, int id) {
 
     sortAndDel(cells);
 
-    const int firstTouched = swap->getFirstTouchedIndex();
+    // The fall is worked out on the board's values first, then played step by step: a new tile is
+    // made at its step, so the click seeding sees the board as the walk has left it so far.
+    Board values = swap->readBoard();
     const float c = cellPitch();
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        const int e = cells[k];
-        if (e < 0 || e >= kCellCount) continue;
-        int up = e + 8;
-        int order = 0;
-        for (int i = e; i < kCellCount; i += 8) {
-            MyTile* here = swap->getTile(i);
-            const int state = here->getState();
-            if (state == MyTile::STATE_IDLE || state == MyTile::STATE_MARKED || state == MyTile::STATE_MOVING) continue;
-            const bool dying = state == MyTile::STATE_DYING;
-            fw::RefPtr<MyTile> hold = here;
-            if (dying && here->getParent()) here->removeFromParent(true);
-
-            bool found = false;
-            while (up < kCellCount) {
-                MyTile* above = swap->getTile(up);
-                const int aboveState = above->getState();
-                if (aboveState == MyTile::STATE_DYING) {
-                    auto at = std::find(cells.begin() + static_cast<std::ptrdiff_t>(k) + 1, cells.end(), up);
-                    if (at != cells.end()) cells.erase(at);
-                    if (above->getParent()) above->removeFromParent(true);
-                    up += 8;
-                    continue;
-                }
-                if ((aboveState == MyTile::STATE_IDLE && up != firstTouched) || aboveState == MyTile::STATE_FALLING) {
-                    above->setState(MyTile::STATE_FALLING);
-                    if (dying) destroy(tileSprites[i], i);
-                    swap->setTile(i, above);
-                    tileSprites[i] = tileSprites[up];
-                    up += 8;
-                    found = true;
-                    break;
-                }
-                up += 8;
-            }
-            if (!found) {
-                MyTile* fresh = refillTile(i, moveExisted);
-                contentLayer->addChild(fresh);
-                fw::Sprite* sprite = fw::Sprite::createWithSpriteFrameName(blockFrame(fresh->getName()));
-                sprite->setPosition(fw::Vec2(tileSprites[i]->getPositionX(), cellCentre(63).y + c));
-                sprite->setOpacity(0);
-                bm->addChild(sprite);
-                if (dying) destroy(tileSprites[i], i);
-                swap->setTile(i, fresh);
-                tileSprites[i] = sprite;
-                fresh->setState(MyTile::STATE_FALLING);
-            }
-            swap->getTile(i)->setState(MyTile::STATE_FALLING);
-            tileDown(i, up, order);
-            ++order;
+    for (const FallStep& step : board::fallAndRefill(values, cells, swap->getFirstTouchedIndex())) {
+        const int i = step.cell;
+        MyTile* here = swap->getTile(i);
+        fw::RefPtr<MyTile> hold = here;
+        if ((step.kind == FallStep::kCleared || step.dying) && here->getParent()) here->removeFromParent(true);
+        if (step.kind == FallStep::kCleared) continue;
+        if (step.kind == FallStep::kFall) {
+            MyTile* above = swap->getTile(step.from);
+            above->setState(MyTile::STATE_FALLING);
+            if (step.dying) destroy(tileSprites[i], i);
+            swap->setTile(i, above);
+            tileSprites[i] = tileSprites[step.from];
+        } else {
+            MyTile* fresh = refillTile(i, moveExisted);
+            contentLayer->addChild(fresh);
+            fw::Sprite* sprite = fw::Sprite::createWithSpriteFrameName(blockFrame(fresh->getName()));
+            sprite->setPosition(fw::Vec2(tileSprites[i]->getPositionX(), cellCentre(63).y + c));
+            sprite->setOpacity(0);
+            bm->addChild(sprite);
+            if (step.dying) destroy(tileSprites[i], i);
+            swap->setTile(i, fresh);
+            tileSprites[i] = sprite;
         }
+        swap->getTile(i)->setState(MyTile::STATE_FALLING);
+        tileDown(i, step.start, step.order);
     }
 
     swap->removeDieTiles(group.get());

@@ -190,3 +190,65 @@ TEST(BoardTest, findersTryNothingOverAPendingGroupOrTheSelection) {
     selected.state[1] = MyTile::STATE_MARKED;
     EXPECT_FALSE(finders::findClick(selected, move)) << "a selected tile joins no trial group";
 }
+
+TEST(BoardTest, theFallGivesEachEmptiedCellTheNextTileAboveThatMayFall) {
+    struct Case {
+        const char* name;
+        std::vector<int> removed;          // dying cells, column 0
+        int selected;                      // the selected cell, -1 for none
+        std::vector<int> marked;           // tiles of a pending group
+        std::vector<int> column;           // afterwards: the tile in cells 0, 8, … 56 (-1 new)
+    };
+    const Case cases[] = {
+        {"three at the bottom", {0, 8, 16}, -1, {}, {24, 32, 40, 48, 56, -1, -1, -1}},
+        {"one in the middle", {24}, -1, {}, {0, 8, 16, 32, 40, 48, 56, -1}},
+        {"the selected tile stays, the one above falls past it", {0}, 8, {}, {16, 8, 24, 32, 40, 48, 56, -1}},
+        {"a pending group's tile stays too", {0, 8}, -1, {16}, {24, 32, 16, 40, 48, 56, -1, -1}},
+        {"the top cell", {56}, -1, {}, {0, 8, 16, 24, 32, 40, 48, -1}},
+    };
+    for (const Case& c : cases) {
+        Board b = valuesOf(kDead, Swap::MODE_CLICK);
+        for (int cell : c.removed) b.state[cell] = MyTile::STATE_DYING;
+        for (int cell : c.marked) b.state[cell] = MyTile::STATE_MARKED;
+        if (c.selected >= 0) b.state[c.selected] = MyTile::STATE_MARKED;
+        const Board before = b;
+        const std::vector<FallStep> steps = board::fallAndRefill(b, c.removed, c.selected);
+        std::vector<int> column;
+        for (int cell = 0; cell < 64; cell += 8) column.push_back(b.tile[cell]);
+        EXPECT_EQ(column, c.column) << c.name;
+        for (int cell = 0; cell < 64; cell += 8) {
+            if (b.tile[cell] == -1) {
+                EXPECT_EQ(b.color[cell], Board::kNone) << c.name << ": a new tile's kind is drawn when it is made";
+            } else {
+                EXPECT_EQ(b.color[cell], before.color[b.tile[cell]]) << c.name << " cell " << cell;
+            }
+        }
+        // Each step falls from where the tile was, and starts its walk past it.
+        for (const FallStep& step : steps) {
+            if (step.kind == FallStep::kFall) {
+                EXPECT_EQ(step.start, step.from + 8) << c.name;
+            } else if (step.kind == FallStep::kRefill) {
+                EXPECT_GE(step.start, 64) << c.name;
+            }
+        }
+        for (int cell = 1; cell < 64; ++cell) {
+            if (cell % 8 == 0) continue;
+            EXPECT_EQ(b.tile[cell], cell) << c.name << ": other columns stay";
+        }
+    }
+}
+
+TEST(BoardTest, aDyingTileAboveIsPassedOnceAndBreaksInItsOwnTurn) {
+    Board b = valuesOf(kDead, Swap::MODE_CLICK);
+    for (int cell : {0, 8, 16}) b.state[cell] = MyTile::STATE_DYING;
+    const std::vector<FallStep> steps = board::fallAndRefill(b, {0, 8, 16}, -1);
+    std::vector<int> cleared, dying, orders;
+    for (const FallStep& step : steps) {
+        if (step.kind == FallStep::kCleared) cleared.push_back(step.cell);
+        if (step.kind != FallStep::kCleared && step.dying) dying.push_back(step.cell);
+        if (step.kind != FallStep::kCleared) orders.push_back(step.order);
+    }
+    EXPECT_EQ(cleared, (std::vector<int>{8, 16})) << "the walk from 0 passes them";
+    EXPECT_EQ(dying, (std::vector<int>{0, 8, 16})) << "each breaks once, in its own cell's step";
+    EXPECT_EQ(orders, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "one walk staggers the whole column";
+}

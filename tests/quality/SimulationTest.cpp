@@ -145,6 +145,29 @@ TEST(SimulationTest, botPlaysWholeGamesOfEveryModeAndTheSameSeedRepeats) {
     }
 }
 
+// The determinism contract: two games of each mode with a fixed seed end on the same board, score,
+// clock and frame count, build after build. A change meant to change no rule keeps these values; a
+// commit that changes a rule (or what the bot does) changes them and names the rule in its message.
+// scripts/determinism prints the values of a build.
+TEST(SimulationTest, fixedSeedGamesOfEveryModeEndAsPinned) {
+    const char* const pinned[5] = {
+        "ffedacb21b5b0a49",  // click
+        "2820c29bb1cf73ef",  // ripples
+        "9cf12e4816cc69a9",  // classic
+        "06748f832c7b8a30",  // line
+        "a7479e2540677aee",  // jumple
+    };
+    for (int mode = 0; mode < 5; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        const std::string folder = scratchFolder("pinned" + std::to_string(mode));
+        int code = -1;
+        const std::string out =
+            launch("--simulate 2 --mode " + std::to_string(mode) + " --seed 7 --data-dir '" + folder + "/'", code);
+        ASSERT_EQ(code, 0) << out;
+        EXPECT_EQ(lineStartingWith(out, "  determinism hash:"), std::string("  determinism hash: ") + pinned[mode]);
+    }
+}
+
 TEST(SimulationTest, simulateFlagsThatDoNotGoTogetherAreRefused) {
     int code = -1;
     launch("--simulate 2", code);

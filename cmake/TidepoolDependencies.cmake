@@ -1,6 +1,7 @@
 # The libraries the game links, found through their CMake packages and, where a system has none,
 # through pkg-config. Each ends up as one target the engine links:
-#   tidepool::sdl2      SDL2 with SDL2_image, SDL2_mixer and SDL2_ttf
+#   tidepool::sdl2      SDL2 with SDL2_image, SDL2_mixer and SDL2_ttf (not in the Android library,
+#                       which has tidepool::png and tidepool::freetype instead)
 #   tidepool::sqlite3   SQLite
 #   tidepool::pugixml   pugixml
 #   tidepool::minizip   minizip (the pack inside an APK)
@@ -37,15 +38,23 @@ function(tidepool_find_library name)
   message(STATUS "${name}: pkg-config (${ARG_PKGCONFIG})")
 endfunction()
 
-tidepool_find_library(sdl2
-  PACKAGES SDL2=SDL2::SDL2 SDL2_image=SDL2_image::SDL2_image SDL2_mixer=SDL2_mixer::SDL2_mixer
-           SDL2_ttf=SDL2_ttf::SDL2_ttf
-  PKGCONFIG sdl2 SDL2_image SDL2_mixer SDL2_ttf)
+if(TIDEPOOL_ANDROID)
+  # The Android library has no SDL: PNG through libpng, TrueType through FreeType.
+  tidepool_find_library(png PKGCONFIG libpng)
+  tidepool_find_library(freetype PKGCONFIG freetype2)
+else()
+  tidepool_find_library(sdl2
+    PACKAGES SDL2=SDL2::SDL2 SDL2_image=SDL2_image::SDL2_image SDL2_mixer=SDL2_mixer::SDL2_mixer
+             SDL2_ttf=SDL2_ttf::SDL2_ttf
+    PKGCONFIG sdl2 SDL2_image SDL2_mixer SDL2_ttf)
+endif()
 tidepool_find_library(sqlite3 PACKAGES SQLite3=SQLite::SQLite3 PKGCONFIG sqlite3)
 tidepool_find_library(pugixml PACKAGES pugixml=pugixml::pugixml PKGCONFIG pugixml)
 tidepool_find_library(minizip PKGCONFIG minizip)  # Debian ships no CMake package for it
 tidepool_find_library(glesv2 PKGCONFIG glesv2)
-tidepool_find_library(egl PKGCONFIG egl)  # the GLES renderer's tests draw into an EGL pbuffer
+if(NOT TIDEPOOL_ANDROID)
+  tidepool_find_library(egl PKGCONFIG egl)  # the GLES renderer's tests draw into an EGL pbuffer
+endif()
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 

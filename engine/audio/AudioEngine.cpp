@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "audio/SdlMixerAudioBackend.h"
 #include "core/Log.h"
 #include "platform/FileUtils.h"
 
@@ -25,13 +24,6 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     musicPlaying_ = false;
     musicPaused_ = false;
     backend_->setMusicVolume(musicVolume_);
-}
-
-bool AudioEngine::useSdlMixer() {
-    auto mixer = SdlMixerAudioBackend::open();
-    if (!mixer) return false;
-    setBackend(std::move(mixer));
-    return true;
 }
 
 SilentAudioBackend* AudioEngine::useSilentBackend() {

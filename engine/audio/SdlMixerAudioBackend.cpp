@@ -1,11 +1,21 @@
 #include "audio/SdlMixerAudioBackend.h"
 
+#include "audio/AudioEngine.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "core/Log.h"
 
 namespace fw {
+
+// Kept here, beside the backend it opens, so a build without SDL_mixer links without it.
+bool AudioEngine::useSdlMixer() {
+    auto mixer = SdlMixerAudioBackend::open();
+    if (!mixer) return false;
+    setBackend(std::move(mixer));
+    return true;
+}
 
 namespace {
 constexpr int kChannels = 32;

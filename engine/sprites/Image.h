@@ -27,8 +27,12 @@ constexpr int kMaxImageSide = 8192;
 // otherwise PNG. False, `error` set, on failure.
 bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string& error);
 
-// Decodes a PNG file held in memory (through SDL2_image). False, `error` set, on failure.
+// Decodes a PNG file held in memory. False, `error` set, on failure.
 bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error);
+
+// The PNG decoder underneath decodePng (SDL2_image on the desktop, libpng in the Android library):
+// any PNG into 8-bit RGBA. decodePng has checked the signature and the size in the header.
+bool decodePngPixels(const uint8_t* data, size_t size, Image& out, std::string& error);
 
 // Decodes a PVR.CCZ file: the 16-byte "CCZ!" header (big-endian fields), a zlib stream, and a PVR
 // v2 or v3 body holding RGBA8888 pixels. A bare (uncompressed) PVR body is accepted too. Only the

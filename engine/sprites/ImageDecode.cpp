@@ -1,7 +1,5 @@
 #include "sprites/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -106,7 +104,7 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error)
         error = "no data";
         return false;
     }
-    // Only PNG: the other formats SDL2_image knows are not ours, and each is one more parser
+    // Only PNG: the other formats the decoders know are not ours, and each is one more parser
     // facing whatever a damaged file holds.
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) {
@@ -124,32 +122,8 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error)
         return false;
     }
     if (!checkedSize(readBigEndian32(data + 16), readBigEndian32(data + 20), error)) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-    if (loaded == nullptr) {
-        error = IMG_GetError();
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        error = SDL_GetError();
-        return false;
-    }
-    bool ok = checkedSize(static_cast<uint32_t>(rgba->w), static_cast<uint32_t>(rgba->h), error);
-    if (ok) {
-        out.width = rgba->w;
-        out.height = rgba->h;
-        out.rgba.resize(size_t(out.width) * out.height * 4);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < out.height; ++y) {
-            std::memcpy(out.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                        size_t(out.width) * 4);
-        }
-        SDL_UnlockSurface(rgba);
-    }
-    SDL_FreeSurface(rgba);
-    return ok;
+    if (!decodePngPixels(data, size, out, error)) return false;
+    return checkedSize(static_cast<uint32_t>(out.width), static_cast<uint32_t>(out.height), error);
 }
 
 bool decodePvr(const uint8_t* data, size_t size, Image& out, std::string& error) {

@@ -1,7 +1,5 @@
 #include "text/TTFRasterizer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "text/FontFace.h"
 #include "text/Utf.h"
 
 namespace fw {
@@ -39,43 +38,25 @@ bool endsWith(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// Fonts stay open for the whole run: labels are rebuilt often, faces are few.
-TTF_Font* openFont(const std::string& path, int size) {
-    // Held from a global for the whole run (never torn down at exit while labels may still draw).
-    static auto* fonts = new std::map<std::pair<std::string, int>, TTF_Font*>();
-    static std::set<std::string> reported;
-    auto key = std::make_pair(path, size);
-    auto it = fonts->find(key);
-    if (it != fonts->end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        fw::log("text: SDL_ttf does not start (%s); TrueType labels stay empty", TTF_GetError());
-        return nullptr;
-    }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
-    if (!font && reported.insert(path).second) {
-        fw::log("text: cannot open font %s (%s)", path.c_str(), TTF_GetError());
-    }
-    (*fonts)[key] = font;  // a failure is remembered too, so it is not retried every frame
-    return font;
-}
+// Faces stay open for the whole run: labels are rebuilt often, faces are few.
+FontFace* openFont(const std::string& path, int size) { return openFontFace(path, size); }
 
 struct Run {
-    TTF_Font* font;
+    FontFace* font;
     std::string text;
 };
 
 struct Faces {
-    TTF_Font* main = nullptr;
-    TTF_Font* fallback = nullptr;
+    FontFace* main = nullptr;
+    FontFace* fallback = nullptr;
 };
 
 // Splits a line into runs of one face each.
 std::vector<Run> runsOf(const Faces& faces, const std::u32string& line) {
     std::vector<Run> runs;
     for (char32_t cp : line) {
-        TTF_Font* font = faces.main;
-        if (cp > 0x7F && faces.fallback && !TTF_GlyphIsProvided32(faces.main, cp) &&
-            TTF_GlyphIsProvided32(faces.fallback, cp)) {
+        FontFace* font = faces.main;
+        if (cp > 0x7F && faces.fallback && !faceHasGlyph(faces.main, cp) && faceHasGlyph(faces.fallback, cp)) {
             font = faces.fallback;
         }
         if (runs.empty() || runs.back().font != font) runs.push_back({font, std::string()});
@@ -86,10 +67,7 @@ std::vector<Run> runsOf(const Faces& faces, const std::u32string& line) {
 
 int widthOf(const Faces& faces, const std::u32string& line) {
     int total = 0;
-    for (const Run& run : runsOf(faces, line)) {
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) total += w;
-    }
+    for (const Run& run : runsOf(faces, line)) total += faceTextWidth(run.font, run.text);
     return total;
 }
 
@@ -198,11 +176,11 @@ Image renderTTFText(const TTFTextRequest& request) {
         lineWidths.push_back(widthOf(faces, line));
         longest = std::max(longest, lineWidths.back());
     }
-    int lineHeight = TTF_FontLineSkip(faces.main);
-    int ascent = TTF_FontAscent(faces.main);
+    int lineHeight = faceLineSkip(faces.main);
+    int ascent = faceAscent(faces.main);
     if (usesFallback) {
-        lineHeight = std::max(lineHeight, TTF_FontLineSkip(faces.fallback));
-        ascent = std::max(ascent, TTF_FontAscent(faces.fallback));
+        lineHeight = std::max(lineHeight, faceLineSkip(faces.fallback));
+        ascent = std::max(ascent, faceAscent(faces.fallback));
     }
 
     bool textEmpty = request.text.empty();
@@ -218,31 +196,26 @@ Image renderTTFText(const TTFTextRequest& request) {
     for (size_t i = 0; i < image.rgba.size(); i += 4) image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
 
     float factor = request.alignment == TextAlignment::Left ? 0.0f : request.alignment == TextAlignment::Center ? 0.5f : 1.0f;
-    const SDL_Color white = {255, 255, 255, 255};
+    std::vector<uint8_t> coverage;
     for (size_t l = 0; l < lines.size(); ++l) {
         int top = static_cast<int>(l) * lineHeight;
         if (top >= height) break;
         int pen = static_cast<int>(std::lround(std::max(0, width - lineWidths[l]) * factor));
         for (const Run& run : lineRuns[l]) {
-            SDL_Surface* rendered = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white);
-            if (!rendered) continue;
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(rendered);
-            if (!rgba) continue;
-            int dy = top + ascent - TTF_FontAscent(run.font);
-            for (int y = 0; y < rgba->h; ++y) {
+            int w = 0, h = 0;
+            if (!faceRenderText(run.font, run.text, coverage, w, h)) continue;
+            int dy = top + ascent - faceAscent(run.font);
+            for (int y = 0; y < h; ++y) {
                 int ty = dy + y;
                 if (ty < 0 || ty >= height) continue;
-                const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-                for (int x = 0; x < rgba->w; ++x) {
+                for (int x = 0; x < w; ++x) {
                     int tx = pen + x;
                     if (tx < 0 || tx >= width) continue;
                     uint8_t* px = image.at(tx, ty);
-                    px[3] = std::max(px[3], row[x * 4 + 3]);
+                    px[3] = std::max(px[3], coverage[size_t(y) * w + x]);
                 }
             }
-            pen += rgba->w;
-            SDL_FreeSurface(rgba);
+            pen += w;
         }
     }
     return image;

@@ -1,4 +1,4 @@
-// Renders TrueType text into an image with SDL_ttf: white glyphs on transparent pixels (labels tint
+// Renders TrueType text into an image (faces through text/FontFace.h): white glyphs on transparent pixels (labels tint
 // them), lines broken at '\n' and at spaces to fit a width, each line aligned. The game's font
 // names map to free faces; characters the main face lacks (Chinese names, for example) come from a
 // CJK fallback face.

@@ -141,6 +141,13 @@ private:
     JNIEnv* env_;
 };
 
+// The library under test: this build's, or the one $TIDEPOOL_LIBRARY_UNDER_TEST names (the
+// Android configuration's, built without SDL by tests/android/android-library.sh).
+std::string libraryPath() {
+    const char* other = std::getenv("TIDEPOOL_LIBRARY_UNDER_TEST");
+    return other && *other ? other : TIDEPOOL_JNI_LIBRARY;
+}
+
 // The library, loaded and launched once for the process.
 struct Library {
     static Library& get() {
@@ -150,8 +157,8 @@ struct Library {
 
     Library() : java(javahost::env()) {
         dataDir = freshFolder("library");
-        java.call(kRenderer, "load", "(Ljava/lang/String;)V", java.string(TIDEPOOL_JNI_LIBRARY));
-        handle = dlopen(TIDEPOOL_JNI_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+        java.call(kRenderer, "load", "(Ljava/lang/String;)V", java.string(libraryPath()));
+        handle = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
         java.call(kRenderer, "nativeSetPaths", "(Ljava/lang/String;Ljava/lang/String;)V",
                   java.string(TIDEPOOL_ASSET_DIR), java.string(dataDir));
         java.call(kRenderer, "nativeInit", "(II)V", jint(kSurfaceWidth), jint(kSurfaceHeight));

@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
+
+#include "core/Log.h"
 
 namespace {
 
@@ -26,7 +30,19 @@ std::string executableDirectory(const std::string& argv0) {
 
 std::string findAssetDirectory(const std::string& argv0) {
     std::vector<std::string> candidates;
-    if (const char* fromEnvironment = std::getenv("TIDEPOOL_ASSET_DIR")) candidates.push_back(fromEnvironment);
+    if (const char* fromEnvironment = std::getenv("TIDEPOOL_ASSET_DIR")) {
+        // Asked for by name: when it cannot be used, say so rather than quietly take another pack.
+        struct stat info;
+        if (fromEnvironment[0] == '\0') {
+            fw::log("tidepool: TIDEPOOL_ASSET_DIR is empty; skipped");
+        } else if (stat(fromEnvironment, &info) != 0) {
+            fw::log("tidepool: TIDEPOOL_ASSET_DIR %s skipped: %s", fromEnvironment, std::strerror(errno));
+        } else if (!S_ISDIR(info.st_mode)) {
+            fw::log("tidepool: TIDEPOOL_ASSET_DIR %s skipped: not a folder", fromEnvironment);
+        } else {
+            candidates.push_back(fromEnvironment);
+        }
+    }
     const std::string here = executableDirectory(argv0);
     // A pack beside the executable: an unpacked copy of the game, or the build tree's link to the
     // pack it generates.

@@ -227,11 +227,7 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         }
         director.step(kFrameSec);
         ++frame;
-        for (const std::string& shot : scriptShots) {
-            size_t slash = shot.find_last_of('/');
-            if (slash != std::string::npos && slash > 0) fw::ensureDirectory(shot.substr(0, slash));
-            failed |= !picture(shot);
-        }
+        for (const std::string& shot : scriptShots) failed |= !picture(shot);
         while (nextCapture < captures.size() && captures[nextCapture] == frame) {
             failed |= !picture(screenshotPathForFrame(options, frame));
             ++nextCapture;

@@ -4,8 +4,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "input/InputQueue.h"
 
@@ -78,6 +82,8 @@ bool InputScript::parse(const std::string& text, const std::string& name, InputS
         a.line = lineNumber;
         if (w.size() < 3) return fail("expected \"at FRAME ACTION ...\"");
         if (!toLong(w[1], a.frame) || a.frame < 0) return fail("frame \"" + w[1] + "\" is not a whole number >= 0");
+        if (a.frame > kLastFrame)
+            return fail("frame " + w[1] + " lies beyond frame " + std::to_string(kLastFrame) + ", the last a run can reach");
         if (a.frame < lastFrame)
             return fail("frame " + w[1] + " comes before frame " + std::to_string(lastFrame) + " of an earlier line");
         const std::string& verb = w[2];
@@ -137,16 +143,76 @@ bool InputScript::parse(const std::string& text, const std::string& name, InputS
     return true;
 }
 
-bool InputScript::load(const std::string& path, InputScript& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        out = InputScript();
-        error = path + ": cannot open the script file";
+namespace {
+
+const char* fileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// The whole of a regular file of at most InputScript::kMostBytes. Opened without waiting, so a pipe
+// with no writer cannot hang the run, and sized from the open file itself.
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": cannot open the script file (" + std::strerror(errno) + ")";
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path, out, error);
+    struct stat info;
+    bool ok = ::fstat(fd, &info) == 0;
+    if (!ok) {
+        error = path + ": cannot open the script file (" + std::strerror(errno) + ")";
+    } else if (!S_ISREG(info.st_mode)) {
+        error = path + ": is " + fileKind(info.st_mode) + ", not a script file";
+        ok = false;
+    }
+    char buffer[65536];
+    while (ok) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = path + ": cannot read the script file (" + std::strerror(errno) + ")";
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (text.size() + size_t(n) > InputScript::kMostBytes) {
+            error = path + ": larger than " + std::to_string(InputScript::kMostBytes >> 20) +
+                    " MiB, the most a script may be";
+            ok = false;
+        } else {
+            text.append(buffer, size_t(n));
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool InputScript::load(const std::string& path, InputScript& out, std::string& error) {
+    out = InputScript();
+    std::string text;
+    if (!readScriptFile(path, text, error) || !parse(text, path, out, error)) return false;
+    // A picture goes where the script says; folders are the user's to make, so a typo in one makes
+    // nothing anywhere.
+    for (const ScriptAction& a : out.actions_) {
+        if (a.kind != ScriptAction::Kind::Screenshot) continue;
+        size_t slash = a.text.find_last_of('/');
+        if (slash == std::string::npos) continue;
+        std::string folder = slash == 0 ? std::string("/") : a.text.substr(0, slash);
+        struct stat info;
+        if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            error = path + ":" + std::to_string(a.line) + ": the folder \"" + folder + "\" of screenshot " + a.text +
+                    " does not exist";
+            out = InputScript();
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string> InputScript::play(long frame) {

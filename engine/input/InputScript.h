@@ -32,10 +32,17 @@ struct ScriptAction {
 
 class InputScript {
 public:
+    // The largest script file read; a script is typed by hand or written by a test, never this big.
+    static constexpr size_t kMostBytes = 16u << 20;
+    // The last frame a run can reach (the most --frames allows); a later one is a mistake.
+    static constexpr long kLastFrame = 100000000;
+
     // Parses a whole script. On the first bad line returns false and sets `error` to
     // "NAME:LINE: what is wrong"; `out` is then left empty.
     static bool parse(const std::string& text, const std::string& name, InputScript& out, std::string& error);
-    // Reads and parses a file; a missing file is an error too.
+    // Reads and parses a file. A missing file, anything but a regular file (a directory, a device,
+    // a pipe), a file above kMostBytes and a screenshot line whose folder does not exist are errors
+    // too ("NAME: what is wrong", or "NAME:LINE: ..." for a line).
     static bool load(const std::string& path, InputScript& out, std::string& error);
 
     const std::vector<ScriptAction>& actions() const { return actions_; }

@@ -68,6 +68,7 @@ TEST(LauncherScriptTest, scriptFlagAndTvFlagAreInTheTable) {
 // covers window pixel (270, 400), and (150, 400) lies on the button away from its caption.
 TEST(LauncherScriptTest, scriptedHeadlessRunPressesTheDemoButtonAndScreenshotsIt) {
     std::string folder = outputFolder("press");
+    ASSERT_EQ(std::system(("mkdir '" + folder + "/shots'").c_str()), 0);
     write(folder + "/press.script",
           "# hold the button for one picture, release it for another\n"
           "at 3 down 270 400\n"
@@ -97,6 +98,24 @@ TEST(LauncherScriptTest, badScriptLineStopsTheRunWithItsLineNumber) {
     EXPECT_NE(errors.find("bad.script:3: frame 2 comes before frame 3"), std::string::npos) << errors;
     EXPECT_EQ(launch("--headless --script '" + folder + "/none.script'", errors, folder), 2);
     EXPECT_NE(errors.find("cannot open the script file"), std::string::npos) << errors;
+    // A device or a folder is no script: refused at once, not read for ever or taken as empty.
+    for (std::string path : {std::string("/dev/zero"), std::string("/dev/urandom"), folder}) {
+        EXPECT_EQ(launch("--headless --frames 5 --script '" + path + "'", errors, folder), 2) << path;
+        EXPECT_NE(errors.find("bad input script: " + path + ": is a"), std::string::npos) << errors;
+    }
+}
+
+// An asset folder asked for by name that is not there is said to be skipped, with the reason.
+TEST(LauncherScriptTest, aMissingAssetFolderFromTheEnvironmentIsLoggedAsSkipped) {
+    std::string folder = outputFolder("assets");
+    ::setenv("TIDEPOOL_ASSET_DIR", (folder + "/none").c_str(), 1);
+    std::string errors;
+    const int code = launch("--headless --frames 2 --start demo --data-dir '" + folder + "/data'", errors, folder);
+    ::unsetenv("TIDEPOOL_ASSET_DIR");
+    EXPECT_EQ(code, 0) << errors;
+    EXPECT_NE(errors.find("TIDEPOOL_ASSET_DIR " + folder + "/none skipped: No such file or directory"),
+              std::string::npos)
+        << errors;
 }
 
 TEST(LauncherScriptTest, sameScriptAndSeedGiveTheSameScene) {

@@ -1,7 +1,11 @@
 #include "input/InputScript.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+
+#include "TempFolder.h"
 #include "input/InputQueue.h"
 
 using fw::InputScript;
@@ -73,6 +77,8 @@ TEST(InputScriptTest, badLineStopsWithItsLineNumberAndReason) {
         {"at 3 text   \n", "s:1: text needs something to type"},
         {"at 3 screenshot \n", "s:1: screenshot needs a file path"},
         {"at -1 back\n", "s:1: frame \"-1\" is not a whole number >= 0"},
+        {"at 5 back\nat 9223372036854775807 back\n", "s:2: frame 9223372036854775807 lies beyond frame 100000000"},
+        {"at 100000001 back\n", "s:1: frame 100000001 lies beyond frame 100000000, the last a run can reach"},
     };
     for (const Case& c : cases) {
         InputScript script;
@@ -83,11 +89,52 @@ TEST(InputScriptTest, badLineStopsWithItsLineNumberAndReason) {
     }
 }
 
-TEST(InputScriptTest, missingFileIsAnError) {
+// Only a regular file of at most 16 MiB is read: a device would be read for ever, a pipe with no
+// writer would hang the run, and a directory is no script at all.
+TEST(InputScriptTest, anythingButASmallRegularFileIsRefused) {
+    test::TempFolder folder;
+    const std::string fifo = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = folder.write("big.script", std::string(InputScript::kMostBytes + 1, '#'));
+    const std::string exact = folder.write("exact.script", "at 1 back\n" + std::string(InputScript::kMostBytes - 10, '#'));
+    struct Case {
+        std::string path;
+        const char* error;
+    } cases[] = {
+        {"/nonexistent/dir/x.script", "cannot open the script file"},
+        {"/dev/zero", "is a character device, not a script file"},
+        {"/dev/urandom", "is a character device, not a script file"},
+        {folder.path(), "is a directory, not a script file"},
+        {fifo, "is a pipe, not a script file"},
+        {big, "larger than 16 MiB, the most a script may be"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(InputScript::load(c.path, script, error)) << c.path;
+        EXPECT_EQ(error.rfind(c.path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.path << " gave: " << error;
+    }
     InputScript script;
     std::string error;
-    EXPECT_FALSE(InputScript::load("/nonexistent/dir/x.script", script, error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_TRUE(InputScript::load(exact, script, error)) << error;
+    EXPECT_EQ(script.actions().size(), 1u) << "a script of exactly the most bytes is read";
+}
+
+// A screenshot goes into a folder the user made: a missing one is an error naming it, before the
+// run, and nothing is created on the way.
+TEST(InputScriptTest, aScreenshotIntoAMissingFolderIsRefusedAndCreatesNothing) {
+    test::TempFolder folder;
+    const std::string missing = folder.file("no/such");
+    const std::string path = folder.write("shots.script", "at 1 screenshot " + folder.file("here.png") +
+                                                              "\nat 2 screenshot " + missing + "/there.png\n");
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(InputScript::load(path, script, error));
+    EXPECT_NE(error.find(path + ":2: the folder \"" + missing + "\" of screenshot"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("no")));
+    std::filesystem::create_directories(missing);
+    EXPECT_TRUE(InputScript::load(path, script, error)) << error;
 }
 
 TEST(InputScriptTest, playQueuesEachFrameOnceAndReturnsItsScreenshots) {

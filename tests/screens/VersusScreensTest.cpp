@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         folder = std::string(TIDEPOOL_BINARY_DIR) + "/test-output/VersusScreensTest-" + test;
-        std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
+        std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "/shots'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "AppDelegate.h"
+#include "NativeEntryPoints.h"
+#include "RendererThread.h"
 #include "HostRemoteKeys.h"
 #include "InvokingJava.h"
 #include "SceneDump.h"
@@ -55,6 +58,9 @@ void pushTouch(fw::InputEvent::Kind phase, jint id, jfloat x, jfloat y) {
     fw::InputQueue::getInstance()->pushTouch(phase, static_cast<int>(id), fw::Vec2(x, y));
 }
 
+// A frame asked for from another thread is not stepped: frames belong to the thread that draws.
+const char* const kFrameElsewhere = "not stepped (frames are stepped on the renderer's thread only)";
+
 // The Android key codes the game handles itself: Back and Menu.
 constexpr jint kAndroidKeyBack = 4;
 constexpr jint kAndroidKeyMenu = 82;
@@ -66,6 +72,9 @@ extern "C" {
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     fw::useLogcat();
     fw::JniHelper::setJavaVM(vm);
+    // Made here, before any host thread can deliver input, so that its frame hook is registered
+    // while nothing else runs.
+    fw::InputQueue::getInstance();
     return JNI_VERSION_1_4;
 }
 
@@ -75,22 +84,26 @@ JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeSetPaths(JNIEnv* 
                                                                         jstring writable) {
     std::string assetPath = stringArgument(env, assets);
     std::string dataDir = stringArgument(env, writable);
-    if (!assetPath.empty()) {
-        struct stat info;
-        if (::stat(assetPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            fw::FileUtils::getInstance()->addArchive(assetPath, "assets");
-        } else {
-            fw::FileUtils::getInstance()->addSearchPath(assetPath);
+    renderer_thread::runOrPost("nativeSetPaths", [assetPath, dataDir] {
+        if (!assetPath.empty()) {
+            struct stat info;
+            if (::stat(assetPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+                fw::FileUtils::getInstance()->addArchive(assetPath, "assets");
+            } else {
+                fw::FileUtils::getInstance()->addSearchPath(assetPath);
+            }
         }
-    }
-    if (!dataDir.empty()) {
-        fw::UserDefault::setDataDirectory(dataDir);
-        fw::FileUtils::getInstance()->setWritablePath(dataDir);
-    }
+        if (!dataDir.empty()) {
+            fw::UserDefault::setDataDirectory(dataDir);
+            fw::FileUtils::getInstance()->setWritablePath(dataDir);
+        }
+    });
 }
 
+// The thread that reports the surface is the renderer's: every entry point runs on it.
 JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                     jint height) {
+    renderer_thread::adopt();
     fw::GLView* view = fw::GLView::getInstance();
     if (!g_app) {
         if (width <= 0 || height <= 0) {
@@ -110,6 +123,7 @@ JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeInit(JNIEnv*, jcl
         g_renderer = new fw::GlesRenderer(fw::Size(static_cast<float>(width), static_cast<float>(height)));
         g_renderer->setViewport(fw::viewportOfGLView());
         fw::Director::getInstance().setRenderer(g_renderer);
+        startHostAnswers();
         return;
     }
     // The GL context was recreated (the app came back): whatever was uploaded to the old one is
@@ -125,6 +139,10 @@ JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeInit(JNIEnv*, jcl
 
 // One frame, as long as the time since the previous one.
 JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeRender(JNIEnv*, jclass) {
+    if (!renderer_thread::isCurrent()) {
+        renderer_thread::noteOffThread("nativeRender", kFrameElsewhere);
+        return;
+    }
     auto now = std::chrono::steady_clock::now();
     double seconds = fw::Director::getInstance().getAnimationInterval();
     if (g_framed) seconds = std::chrono::duration<double>(now - g_lastFrame).count();
@@ -135,8 +153,16 @@ JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeRender(JNIEnv*, j
 }
 
 // One frame of `seconds`, for hosts that keep the game's time themselves.
+// A frame time that is no time at all (NaN, negative, infinite) steps nothing.
 JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeRenderStep(JNIEnv*, jclass, jfloat seconds) {
-    if (!(seconds >= 0.0f) || seconds > kLongestFrameSec) {
+    if (!renderer_thread::isCurrent()) {
+        renderer_thread::noteOffThread("nativeRenderStep", kFrameElsewhere);
+        return;
+    }
+    if (!std::isfinite(seconds) || seconds < 0.0f) {
+        fw::log("renderer: frame of %f s taken as 0 s", static_cast<double>(seconds));
+        seconds = 0.0f;
+    } else if (seconds > kLongestFrameSec) {
         fw::log("renderer: frame of %f s taken as %f s", static_cast<double>(seconds), kLongestFrameSec);
         seconds = static_cast<jfloat>(kLongestFrameSec);
     }
@@ -178,16 +204,24 @@ JNIEXPORT jboolean JNICALL Java_tidepool_fw_TidepoolRenderer_nativeKeyUp(JNIEnv*
 }
 
 JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeOnPause(JNIEnv*, jclass) {
-    if (g_app) g_app->enterBackground();
+    renderer_thread::runOrPost("nativeOnPause", [] {
+        if (g_app) g_app->enterBackground();
+    });
 }
 JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeOnResume(JNIEnv*, jclass) {
-    if (g_app) g_app->enterForeground();
-    g_framed = false;  // the time spent away is not game time
+    renderer_thread::runOrPost("nativeOnResume", [] {
+        if (g_app) g_app->enterForeground();
+        g_framed = false;  // the time spent away is not game time
+    });
 }
 
 // The running scene as JSON (class, tag, frame or text, visibility, world position, children), for
 // bug reports and the host's own checks; empty when no scene runs.
 JNIEXPORT jstring JNICALL Java_tidepool_fw_TidepoolRenderer_nativeDumpScene(JNIEnv* env, jclass) {
+    if (!renderer_thread::isCurrent()) {
+        renderer_thread::noteOffThread("nativeDumpScene", "answered with an empty text (the scene is read on the renderer's thread only)");
+        return InvokingJava::CStringToJString(env, "");
+    }
     fw::Scene* scene = fw::Director::getInstance().getRunningScene();
     return InvokingJava::CStringToJString(env, scene ? dumpSceneJson(*scene).c_str() : "");
 }

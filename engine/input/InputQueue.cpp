@@ -12,7 +12,20 @@ InputQueue* InputQueue::getInstance() {
     return queue;
 }
 
-void InputQueue::push(InputEvent event) { events_.push_back(std::move(event)); }
+void InputQueue::push(InputEvent event) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.push_back(std::move(event));
+}
+
+size_t InputQueue::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return events_.size();
+}
+
+void InputQueue::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.clear();
+}
 
 void InputQueue::pushTouch(InputEvent::Kind phase, int id, const Vec2& viewPoint) {
     InputEvent e;
@@ -45,9 +58,12 @@ void InputQueue::pushRemoteKey(int key, bool pressed) {
 }
 
 void InputQueue::flush() {
-    if (events_.empty()) return;
     std::vector<InputEvent> batch;
-    batch.swap(events_);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (events_.empty()) return;
+        batch.swap(events_);
+    }
     auto* touches = TouchDispatcher::getInstance();
     auto* keys = KeypadDispatcher::getInstance();
     auto* ime = IMEDispatcher::getInstance();

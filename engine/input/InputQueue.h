@@ -2,6 +2,7 @@
 // delivered in arrival order at the start of the next frame, before timers and actions run.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct InputEvent {
     std::string text;
 };
 
+// Safe to fill from any thread (the host may deliver input from its own threads); flushed on the
+// thread that steps the frames.
 class InputQueue {
 public:
     static InputQueue* getInstance();
@@ -44,12 +47,13 @@ public:
     // Delivers every queued event to the touch, keypad and keyboard dispatchers, in order. Events
     // queued by a callback wait for the next flush.
     void flush();
-    size_t size() const { return events_.size(); }
-    void clear() { events_.clear(); }
+    size_t size() const;
+    void clear();
 
 private:
     InputQueue() = default;
-    std::vector<InputEvent> events_;
+    mutable std::mutex mutex_;
+    std::vector<InputEvent> events_;  // guarded by mutex_
 };
 
 }  // namespace fw

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -439,6 +441,21 @@ TEST_F(LibraryBoundaryTest, aHostRecordWithTheLocalMarkIsNotThePlayer) {
     EXPECT_EQ(stranger->scores, 9000000);
 }
 
+// A frame time that is no time (NaN, negative, infinite: a host's clock gone wrong) steps nothing;
+// a real one moves the scene on.
+TEST_F(LibraryBoundaryTest, aFrameTimeThatIsNoTimeStepsNothing) {
+    Java& java = library->java;
+    auto dump = [&] { return java.callString(kRenderer, "nativeDumpScene", "()Ljava/lang/String;"); };
+    library->frames(0.1f);
+    const std::string before = dump();
+    for (float bad : {std::nanf(""), -1.0f, -kFrameSec, HUGE_VALF, -HUGE_VALF}) {
+        for (int i = 0; i < 10; ++i) java.call(kRenderer, "nativeRenderStep", "(F)V", jfloat(bad));
+    }
+    EXPECT_TRUE(dump() == before) << "the scene moved on a frame of no time";
+    for (int i = 0; i < 50; ++i) java.call(kRenderer, "nativeRenderStep", "(F)V", jfloat(0.25f));
+    EXPECT_FALSE(dump() == before) << "twelve seconds of real frames change the scene";
+}
+
 TEST_F(LibraryBoundaryTest, aClickedAdvertPaysAThousandCoinsOnceAndHidesAdvertsForGood) {
     Java& java = library->java;
     const auto coins = [this] {
@@ -525,6 +542,56 @@ TEST_F(LibraryBoundaryTest, theLibrarysSoundGoesToTheHostSoundClassAndFollowsIts
     EXPECT_EQ(java.callString("tidepool/fw/TidepoolSound", "drain", "()Ljava/lang/String;"),
               "pauseMusic\nresumeMusic\npauseMusic\nresumeMusic");
     javahost::drainCalls();
+}
+
+// A host that breaks the threading rule: eight threads of its own call every entry point at random
+// for three seconds while the frames run. Nothing crashes (scripts/soak runs this in the sanitizer
+// build too), the answers stay right, and every call posted to the renderer's thread takes effect
+// exactly once. Its calls make the library a TV box, so it runs just before the TV test.
+TEST_F(LibraryBoundaryTest, entryPointsCalledFromEightHostThreadsAtOnceAllTakeEffectOnce) {
+    Java& java = library->java;
+    // The empty scores string of the current mode sets the retrieve state once a call.
+    java.call(kNativeUtils, "setRetrieveDataState", "(I)V", jint(4));
+    javahost::drainCalls();
+    std::string emptyScores;
+    for (int mode = 0; mode < 5 && emptyScores.empty(); ++mode) {
+        java.call(kNativeUtils, "updateLocalPlayerScorces", "(Ljava/lang/String;)V", java.string(std::to_string(mode)));
+        if (javahost::drainCalls() == "setRetrieveDataState 1") emptyScores = std::to_string(mode);
+    }
+    ASSERT_FALSE(emptyScores.empty());
+    auto runTimes = [&] {
+        return library->stored([](fw::UserDefault* store) { return store->getIntegerForKey("runAppTimes", 0); });
+    };
+    const int64_t runTimesBefore = runTimes();
+
+    const char* const kStorm = "tidepool/host/EntryStorm";
+    java.call(kStorm, "start", "(IJLjava/lang/String;)V", jint(8), jlong(15), java.string(emptyScores));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int frames = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        java.call(kRenderer, "nativeRenderStep", "(F)V", jfloat(kFrameSec));
+        ++frames;
+    }
+    const std::string report = java.callString(kStorm, "stop", "()Ljava/lang/String;");
+    // What is still posted runs at the start of the next frame.
+    java.call(kRenderer, "nativeOnResume", "()V");
+    library->frames(kFrameSec * 2);
+    const std::string calls = javahost::drainCalls();
+
+    long long callCount = 0, runTimesAdded = 0, scoresDelivered = 0;
+    ASSERT_EQ(std::sscanf(report.c_str(), "calls %lld runTimes %lld scores %lld", &callCount, &runTimesAdded,
+                          &scoresDelivered),
+              3)
+        << report;
+    EXPECT_EQ(report.find("failure"), std::string::npos) << report;
+    EXPECT_GT(callCount, 1000) << report;
+    EXPECT_GT(frames, 10) << "frames ran all along";
+    EXPECT_EQ(runTimes() - runTimesBefore, runTimesAdded) << report;
+    int retrieveStates = 0;
+    std::istringstream lines(calls);
+    for (std::string line; std::getline(lines, line);) retrieveStates += line == "setRetrieveDataState 1";
+    EXPECT_EQ(retrieveStates, scoresDelivered) << report;
+    EXPECT_NE(library->scene(), nullptr) << "the game still runs";
 }
 
 // Last: it makes the library a TV box for the rest of the process.

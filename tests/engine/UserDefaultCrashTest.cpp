@@ -12,12 +12,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "core/Log.h"
 
 using fw::UserDefault;
 
@@ -236,4 +238,66 @@ TEST_F(UserDefaultCrashTest, transactionKilledMidwayLeavesNoneOfItsKeys) {
     EXPECT_FALSE(store->isKeyPresent("bulk0"));
     EXPECT_FALSE(store->isKeyPresent("bulk3999"));
     EXPECT_TRUE(filesStartingWithDamaged(folder.path()).empty());
+}
+
+// A full disk: the file cannot grow (a size limit on this process stands in for the disk). Sets that
+// do not fit fail with a log line and change nothing; everything committed before stays, reads go on,
+// and the file is not taken for damaged when the room comes back.
+TEST(UserDefaultFullDiskTest, setsThatDoNotFitFailAloneAndTheStoreIsWholeAfterwards) {
+    test::TempFolder folder;
+    UserDefault::setDataDirectory(folder.path());
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("coins", 1234);
+    for (int i = 0; i < 20; ++i) store->setStringForKey("list" + std::to_string(i), std::string(100, 'a' + i % 26));
+    store->close();
+
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of killing
+        rlimit limit{256 * 1024, 256 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        fw::LogCapture capture;
+        int stored = 0;
+        while (stored < 1000 && !capture.contains("cannot store")) {
+            store->setStringForKey("big" + std::to_string(stored), std::string(16 * 1024, 'b'));
+            if (!capture.contains("cannot store")) ++stored;
+        }
+        int answer[3] = {stored, static_cast<int>(store->getIntegerForKey("coins", -1)),
+                         capture.contains("damaged") ? 1 : 0};
+        store->setIntegerForKey("coins", 99);  // does not fit either, or fits: never half-written
+        answer[1] = answer[1] == 1234 ? 1 : 0;
+        if (::write(report[1], answer, sizeof answer) != sizeof answer) ::_exit(3);
+        ::_exit(0);  // as a killed app would: no clean close
+    }
+    ::close(report[1]);
+    int answer[3] = {0, 0, 0};
+    ASSERT_EQ(::read(report[0], answer, sizeof answer), static_cast<ssize_t>(sizeof answer));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_LT(answer[0], 1000) << "the limit was reached";
+    EXPECT_GT(answer[0], 0);
+    EXPECT_EQ(answer[1], 1) << "reads went on while the disk was full";
+    EXPECT_EQ(answer[2], 0) << "a full disk is not damage";
+
+    fw::LogCapture capture;
+    const int64_t coins = store->getIntegerForKey("coins", -1);
+    EXPECT_TRUE(coins == 1234 || coins == 99) << coins;
+    EXPECT_FALSE(capture.contains("damaged")) << capture.text();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(store->getStringForKey("list" + std::to_string(i)), std::string(100, 'a' + i % 26));
+    }
+    for (int i = 0; i < answer[0]; ++i) {
+        EXPECT_EQ(store->getStringForKey("big" + std::to_string(i)).size(), 16u * 1024u) << i;
+    }
+    EXPECT_FALSE(store->isKeyPresent("big" + std::to_string(answer[0]))) << "the set that failed left nothing";
+    store->setIntegerForKey("coins", 5);
+    store->close();
+    EXPECT_EQ(store->getIntegerForKey("coins", -1), 5);
+    store->close();
 }

@@ -72,9 +72,6 @@ extern "C" {
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     fw::useLogcat();
     fw::JniHelper::setJavaVM(vm);
-    // Made here, before any host thread can deliver input, so that its frame hook is registered
-    // while nothing else runs.
-    fw::InputQueue::getInstance();
     return JNI_VERSION_1_4;
 }
 

@@ -55,7 +55,7 @@ void noteOffThread(const char* entry, const char* what) {
         std::lock_guard<std::mutex> lock(g_mutex);
         if (!g_noted.insert(entry).second) return;
     }
-    // The log is the renderer's too: a line from here could interleave, but never corrupts.
+    // A log line is written whole (stderr, logcat) from any thread.
     fw::log("native entry %s called off the renderer's thread: %s (logged once)", entry, what);
 }
 

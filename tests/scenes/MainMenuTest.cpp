@@ -1,17 +1,24 @@
 // The main menu driven headless: touches at design points, fixed steps, and the menu's own
 // handlers for what a touch would reach through its panels.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "LocalLists.h"
 #include "MainMenu.h"
 #include "PolicyPanel.h"
+#include "QRNLocalizedString.h"
 #include "SceneTestSupport.h"
+#include "../engine/TempFolder.h"
 #include "SoundManager.h"
 #include "UserEncrytionUtil.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioEngine.h"
 #include "core/TransitionFade.h"
 #include "input/KeypadDispatcher.h"
+#include "platform/FileUtils.h"
+#include "text/LabelBMFont.h"
+#include "text/LabelTTF.h"
 #include "sprites/Sprite.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
@@ -104,6 +111,54 @@ TEST_F(MainMenuTest, reviewPromptFollowsTheAnswersAndPaysItsRewardOnce) {
     ASSERT_NE(menu->getReviewLayer(), nullptr);
     menu->yesDown(nullptr);
     EXPECT_EQ(score->getCoin(), coins + 1000);
+}
+
+TEST_F(MainMenuTest, theCreditsShowAContactOnlyWhenTheSettingsFileNamesOne) {
+    open();
+    const std::string caption = QRNLocalizedString::getStringByKey("CREDITS_CONTACT");
+    auto texts = [this]() {
+        std::vector<std::string> out;
+        for (fw::Node* child : menu->getOpenPanel()->getChildren()) {
+            if (auto* ttf = dynamic_cast<fw::LabelTTF*>(child)) out.push_back(ttf->getString());
+            if (auto* bm = dynamic_cast<fw::LabelBMFont*>(child)) out.push_back(bm->getString());
+        }
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& all, const std::string& text) {
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    struct Case {
+        const char* name;
+        std::string entry;  // what the settings file holds for the contact
+        std::string shown;  // the address the credits show, "" for no contact line
+    } cases[] = {
+        {"an address", "<key>ContactAddress</key><string>reef@players.test</string>", "reef@players.test"},
+        {"an empty address", "<key>ContactAddress</key><string></string>", ""},
+        {"no entry", "", ""},
+        {"not a text", "<key>ContactAddress</key><integer>7</integer>", ""},
+    };
+    const std::vector<std::string> searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        folder.write("config/tidepool.plist", head + c.entry + "\n</dict>\n</plist>\n");
+        fw::FileUtils::getInstance()->addSearchPath(folder.path(), true);
+        menu->openCredit();
+        ASSERT_NE(menu->getOpenPanel(), nullptr);
+        std::vector<std::string> all = texts();
+        EXPECT_EQ(has(all, caption), !c.shown.empty());
+        if (!c.shown.empty()) {
+            EXPECT_TRUE(has(all, c.shown));
+        }
+        for (const std::string& text : all) {
+            EXPECT_EQ(text.find('@') != std::string::npos, !c.shown.empty() && text == c.shown) << text;
+        }
+        showReviewRate = -1;
+        menu->btnPress(menu->getPanelCloseButton());
+        fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
+    }
 }
 
 TEST_F(MainMenuTest, closingHelpNeverAsksForAReview) {

@@ -9,18 +9,18 @@ namespace {
 
 // The sound files of the asset pack. Tunes loop; effects play once.
 const char* const kTitleTracks[] = {
-    "sounds/TitleMusic/title_theme1.wav",
-    "sounds/TitleMusic/title_theme2.wav",
+    "sounds/TitleMusic/title_theme1.ogg",
+    "sounds/TitleMusic/title_theme2.ogg",
 };
 const char* const kGameTracks[] = {
-    "sounds/InGameMusic/ingame_theme1.wav",
-    "sounds/InGameMusic/ingame_theme2.wav",
-    "sounds/InGameMusic/ingame_theme3.wav",
-    "sounds/InGameMusic/ingame_theme4.wav",
-    "sounds/InGameMusic/ingame_theme5.wav",
+    "sounds/InGameMusic/ingame_theme1.ogg",
+    "sounds/InGameMusic/ingame_theme2.ogg",
+    "sounds/InGameMusic/ingame_theme3.ogg",
+    "sounds/InGameMusic/ingame_theme4.ogg",
+    "sounds/InGameMusic/ingame_theme5.ogg",
     // A third tune kept with the title music, and a sixth game tune.
-    "sounds/TitleMusic/title_theme3.wav",
-    "sounds/InGameMusic/ingame_theme6.wav",
+    "sounds/TitleMusic/title_theme3.ogg",
+    "sounds/InGameMusic/ingame_theme6.ogg",
 };
 const char* const kEffectFolder = "sounds/SoundEffect/";
 

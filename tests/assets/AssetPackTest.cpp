@@ -1,6 +1,8 @@
 // Checks of the generated asset pack as files: every atlas property list is well formed and its
 // frames lie inside its texture, SD and HD atlases hold the same frames, bitmap fonts cover every
 // character the language files use, and the three language files agree on their keys.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <zlib.h>
@@ -379,10 +381,47 @@ Wav readWav(const fs::path& path) {
     return wav;
 }
 
-std::vector<fs::path> soundFiles(const std::string& folder) {
+// An Ogg Vorbis tune's samples, decoded by SDL_mixer as the game's music is, at the file's own
+// rate and channel count (read from its identification header) so nothing is resampled.
+Wav decodeOgg(const fs::path& path) {
+    Wav wav;
+    std::vector<unsigned char> d = readFile(path);
+    const std::string id = "\x01vorbis";
+    auto at = std::search(d.begin(), d.begin() + std::min<size_t>(d.size(), 256), id.begin(), id.end());
+    if (d.size() < 64 || std::string(d.begin(), d.begin() + 4) != "OggS" || at == d.begin() + std::min<size_t>(d.size(), 256) ||
+        size_t(at - d.begin()) + 16 > d.size()) {
+        wav.error = "not an Ogg Vorbis file";
+        return wav;
+    }
+    const size_t header = size_t(at - d.begin());
+    const int channels = d[header + 11];
+    wav.rate = int(le32(&d[header + 12]));
+    if (channels != 1 || wav.rate < 8000) {
+        wav.error = "not a mono Vorbis stream";
+        return wav;
+    }
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(wav.rate, AUDIO_S16SYS, 1, 1024) != 0) {
+        wav.error = std::string("no audio to decode with: ") + SDL_GetError();
+        return wav;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr) {
+        wav.error = std::string("SDL_mixer cannot decode it: ") + Mix_GetError();
+    } else {
+        const int16_t* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+        wav.samples.assign(samples, samples + chunk->alen / 2);
+        Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return wav;
+}
+
+std::vector<fs::path> soundFiles(const std::string& folder, const std::string& extension) {
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(kPack / "sounds" / folder)) {
-        if (e.path().extension() == ".wav") out.push_back(e.path());
+        if (e.path().extension() == extension) out.push_back(e.path());
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -392,13 +431,14 @@ std::vector<fs::path> soundFiles(const std::string& folder) {
 
 // The loop point must be no rougher than the tune itself: the bend there (the second difference of
 // the samples across the seam) stays within what 99 % of the tune's own samples show. A tune cut
-// short or not wrapped round jumps at the seam and clicks.
+// short or not wrapped round jumps at the seam and clicks. The tunes are Ogg Vorbis; this checks
+// them as decoded, so an encoding that padded or trimmed the loop shows too.
 TEST(AssetPackTest, tunesLoopWithoutAJumpAtTheLoopPoint) {
-    std::vector<fs::path> tunes = soundFiles("TitleMusic");
-    for (const fs::path& p : soundFiles("InGameMusic")) tunes.push_back(p);
+    std::vector<fs::path> tunes = soundFiles("TitleMusic", ".ogg");
+    for (const fs::path& p : soundFiles("InGameMusic", ".ogg")) tunes.push_back(p);
     EXPECT_EQ(tunes.size(), 9u);
     for (const fs::path& path : tunes) {
-        Wav wav = readWav(path);
+        Wav wav = decodeOgg(path);
         ASSERT_EQ(wav.error, "") << rel(path);
         const std::vector<int16_t>& s = wav.samples;
         ASSERT_GT(s.size(), size_t(wav.rate) * 10) << rel(path) << " is shorter than 10 s";
@@ -413,7 +453,7 @@ TEST(AssetPackTest, tunesLoopWithoutAJumpAtTheLoopPoint) {
 
 // Effects start and end at silence, so they neither click in nor click out.
 TEST(AssetPackTest, effectsStartAndEndSilently) {
-    std::vector<fs::path> effects = soundFiles("SoundEffect");
+    std::vector<fs::path> effects = soundFiles("SoundEffect", ".wav");
     EXPECT_GE(effects.size(), 30u);
     for (const fs::path& path : effects) {
         Wav wav = readWav(path);

@@ -534,7 +534,7 @@ TEST_F(LibraryBoundaryTest, theLibrarysSoundGoesToTheHostSoundClassAndFollowsIts
     library->frames(8.0f);  // splash and waiting scene: the menu's title music has started
     const std::string launched = java.callString("tidepool/fw/TidepoolSound", "drain", "()Ljava/lang/String;");
     EXPECT_NE(launched.find("setMusicVolume 1.0\nplayMusic sounds/TitleMusic/"), std::string::npos) << launched;
-    EXPECT_NE(launched.find(".wav true"), std::string::npos) << "the title music loops: " << launched;
+    EXPECT_NE(launched.find(".ogg true"), std::string::npos) << "the title music loops: " << launched;
     java.call(kRenderer, "nativeOnPause", "()V");
     java.call(kRenderer, "nativeOnResume", "()V");
     java.call(kHelperController, "pauseGameSound", "()V");

@@ -1,13 +1,19 @@
-"""Sound effects and tunes, synthesised deterministically into 16-bit WAV files.
+"""Sound effects and tunes, synthesised deterministically: effects into 16-bit WAV, tunes into Ogg Vorbis.
 
 Effects are short shaped tones, chirps and noise bursts described in assets-src/sounds/sounds.json.
+They stay WAV: an effect answers a touch, and a WAV loads and starts with no decoding. Tunes stream
+while they play, so they are encoded (Debian's oggenc, vorbis-tools), a tenth of the size.
 Tunes are written into a circular buffer whose length is a whole number of bars: a note that rings
-past the end wraps round to the start, so the loop point is seamless (no gap, no click).
+past the end wraps round to the start, so the loop point is seamless (no gap, no click). Vorbis
+keeps the exact sample count, so the encoded loop is as long as the buffer.
 """
 import json
 import math
 import os
+import shutil
 import struct
+import subprocess
+import tempfile
 import wave
 
 import numpy as np
@@ -35,6 +41,17 @@ def _write_wav(path, samples, rate):
         w.setsampwidth(2)
         w.setframerate(rate)
         w.writeframes(pcm.tobytes())
+
+
+def _write_ogg(path, samples, rate):
+    """Ogg Vorbis through oggenc; a fixed stream serial keeps the file the same on every run."""
+    if shutil.which("oggenc") is None:
+        raise RuntimeError("oggenc not found: install vorbis-tools (scripts/deps play)")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "tune.wav")
+        _write_wav(wav, samples, rate)
+        subprocess.run(["oggenc", "--quiet", "--quality", "5", "--serial", "1", "--output", path, wav], check=True)
 
 
 def _env(n, attack, release, rate):
@@ -211,5 +228,5 @@ def run(job):
     else:
         rel = name
         samples, rate = tune(job["recipe"])
-        _write_wav(os.path.join(out, rel), samples, rate)
+        _write_ogg(os.path.join(out, rel), samples, rate)
     return {"kind": "sound", "files": [rel], "sounds": {rel: job["recipe"].get("role", "")}}

@@ -10,6 +10,7 @@
 #include "ExchangeFail.h"
 #include "FireTVController.h"
 #include "FireTVMenuController.h"
+#include "ReducedMotion.h"
 #include "GameCenterHelper.h"
 #include "GameOver.h"
 #include "Helper.h"
@@ -612,7 +613,10 @@ void InGame::oneSwim(float) {
     if (resting.empty()) return;
     int cell = resting[fw::random32() % resting.size()];
     MyTile* tile = swap->getTile(cell);
-    tile->setSwimTime(static_cast<float>(4 + fw::random32() % 5));
+    const float swimTime = static_cast<float>(4 + fw::random32() % 5);
+    // Reduced motion: nobody swims, but the draws are made, so a seed plays the same board.
+    if (ReducedMotion::isOn()) return;
+    tile->setSwimTime(swimTime);
     tile->setSprite(tileSprites[cell]);
     tile->scheduleSwimming();
 }
@@ -640,7 +644,7 @@ void InGame::restartGame(fw::Ref*) {
     if (noShowInterstitial(score->getModeType())) {
         fw::Scene* next = LocalLists::scene();
         if (auto* lists = dynamic_cast<LocalLists*>(next->getChildByTag(1))) lists->setToScene(5);
-        fw::Director::getInstance().replaceScene(fw::TransitionFade::create(1.0f, next, fw::Color3B(255, 255, 255)));
+        fw::Director::getInstance().replaceScene(ReducedMotion::whiteFade(1.0f, next));
     }
     removeFromParent(true);
 }
@@ -3347,7 +3351,7 @@ void InGame::runFlash() {
 }
 
 void InGame::flashAnimation(fw::Sprite* sprite, float delay) {
-    if (!sprite) return;
+    if (!sprite || ReducedMotion::isOn()) return;
     fw::Sprite* flash = fw::Sprite::create();
     flash->setPosition(centreOf(sprite));
     sprite->addChild(flash, 3);

@@ -7,6 +7,7 @@
 #include "InGame.h"
 #include "MainMenu.h"
 #include "QRNLocalizedString.h"
+#include "ReducedMotion.h"
 #include "Score.h"
 #include "StartGame.h"
 #include "VisibleRect.h"
@@ -64,24 +65,26 @@ int32_t LocalLists::getToScene() const { return toScene; }
 void LocalLists::setToScene(int32_t target) { toScene = target; }
 
 void LocalLists::toSceneShow() {
-    const fw::Color3B black(0, 0, 0), white(255, 255, 255);
+    const fw::Color3B black(0, 0, 0);
     switch (toScene) {
         case 3:
         case 5: {
             fw::Scene* game = InGame::scene(Score::sharedScore()->getModeType());
-            fw::Director::getInstance().replaceScene(fw::TransitionFade::create(1.0f, game, toScene == 3 ? black : white));
+            fw::Director::getInstance().replaceScene(toScene == 3 ? fw::TransitionFade::create(1.0f, game, black)
+                                                                  : ReducedMotion::whiteFade(1.0f, game));
             return;
         }
         case 1:
         case 4:
-            fw::Director::getInstance().replaceScene(
-                fw::TransitionFade::create(1.0f, MainMenu::scene(false), toScene == 1 ? black : white));
+            fw::Director::getInstance().replaceScene(toScene == 1
+                                                         ? fw::TransitionFade::create(1.0f, MainMenu::scene(false), black)
+                                                         : ReducedMotion::whiteFade(1.0f, MainMenu::scene(false)));
             return;
         case 2:
         case 6: {
             fw::Scene* versus = StartGame::scene(Score::sharedScore()->getModeType());
-            fw::Director::getInstance().replaceScene(
-                fw::TransitionFade::create(1.0f, versus, toScene == 2 ? black : white));
+            fw::Director::getInstance().replaceScene(toScene == 2 ? fw::TransitionFade::create(1.0f, versus, black)
+                                                                  : ReducedMotion::whiteFade(1.0f, versus));
             return;
         }
         default: return;

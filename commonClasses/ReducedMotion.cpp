@@ -1,5 +1,6 @@
 #include "ReducedMotion.h"
 
+#include "core/TransitionFade.h"
 #include "store/UserDefault.h"
 
 namespace {
@@ -15,4 +16,9 @@ void ReducedMotion::loadSetting() { reduced = fw::UserDefault::getInstance()->ge
 void ReducedMotion::saveSetting(bool on) {
     fw::UserDefault::getInstance()->setBoolForKey(kKey, on);
     reduced = on;
+}
+
+fw::TransitionFade* ReducedMotion::whiteFade(float durationSec, fw::Scene* scene) {
+    if (reduced) return fw::TransitionFade::createCrossFade(durationSec, scene);
+    return fw::TransitionFade::create(durationSec, scene, fw::Color3B(255, 255, 255));
 }

@@ -3,6 +3,11 @@
 // every rule and timing of play stays as it is.
 #pragma once
 
+namespace fw {
+class Scene;
+class TransitionFade;
+}  // namespace fw
+
 class ReducedMotion {
 public:
     // Off unless the settings store says "reducedMotion" or the launcher turned it on.
@@ -12,4 +17,6 @@ public:
     static void loadSetting();
     // Stores `on` as the player's setting and applies it.
     static void saveSetting(bool on);
+    // The change to `scene` through white, or a plain cross-fade with reduced motion.
+    static fw::TransitionFade* whiteFade(float durationSec, fw::Scene* scene);
 };

@@ -7,6 +7,7 @@
 #include "core/GameTime.h"
 #include "core/LayerColor.h"
 #include "core/Log.h"
+#include "render/Renderer.h"
 
 namespace fw {
 
@@ -23,6 +24,42 @@ TransitionFade* TransitionFade::create(float durationSec, Scene* scene, const Co
     t->autorelease();
     return t;
 }
+
+TransitionFade* TransitionFade::createCrossFade(float durationSec, Scene* scene) {
+    TransitionFade* t = create(durationSec, scene, Color3B::black());
+    if (t) t->crossFade_ = true;
+    return t;
+}
+
+namespace {
+
+// Hands every drawing call on with its opacity scaled: how a whole scene is drawn half-seen.
+class FadedRenderer : public Renderer {
+public:
+    FadedRenderer(Renderer& to, float opacity) : to_(to), opacity_(opacity) {}
+    void beginFrame(const Color4B& clear) override { to_.beginFrame(clear); }
+    void endFrame() override { to_.endFrame(); }
+    void drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels, bool rotated, const Vec2 corners[4],
+                          const Color4B& tint) override {
+        to_.drawTexturedQuad(texture, sourcePixels, rotated, corners, faded(tint));
+    }
+    void drawSolidQuad(const Vec2 corners[4], const Color4B& color) override { to_.drawSolidQuad(corners, faded(color)); }
+    void drawLine(const Vec2& from, const Vec2& to, float widthPoints, const Color4B& color) override {
+        to_.drawLine(from, to, widthPoints, faded(color));
+    }
+    void pushClip(const Rect& worldRect) override { to_.pushClip(worldRect); }
+    void popClip() override { to_.popClip(); }
+
+private:
+    Color4B faded(Color4B c) const {
+        c.a = static_cast<uint8_t>(std::lround(c.a * opacity_));
+        return c;
+    }
+    Renderer& to_;
+    float opacity_;
+};
+
+}  // namespace
 
 bool TransitionFade::initWithDuration(float durationSec, Scene* scene, const Color3B& color) {
     if (!Scene::init()) return false;
@@ -55,6 +92,14 @@ void TransitionFade::onEnter() {
 void TransitionFade::update(float dt) {
     if (finished_) return;
     elapsed_ += dt;
+    if (crossFade_) {
+        const double fraction = durationSec_ > 0.0f ? std::min(1.0, elapsed_ / durationSec_) : 1.0;
+        crossOpacity_ = static_cast<float>(fraction);
+        showingIncoming_ = fraction >= 0.5;
+        noteChange();
+        if (elapsed_ + kTimeEpsilonSec >= durationSec_) finish();
+        return;
+    }
     double half = durationSec_ * 0.5;
     double opacity;
     if (elapsed_ + kTimeEpsilonSec < half) {
@@ -103,6 +148,12 @@ void TransitionFade::cleanup() {
 
 void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
+    if (crossFade_ && !finished_) {
+        if (outScene_) outScene_->visit(renderer, parentToWorld);
+        FadedRenderer faded(renderer, crossOpacity_);
+        inScene_->visit(faded, parentToWorld);
+        return;
+    }
     Scene* shown = showingIncoming_ ? inScene_.get() : outScene_.get();
     if (shown) shown->visit(renderer, parentToWorld);
     Scene::visit(renderer, parentToWorld);

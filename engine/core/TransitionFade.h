@@ -19,6 +19,10 @@ class TransitionFade : public Scene {
 public:
     // Auto-released; null (logged) when `scene` is null. A negative duration is logged and becomes 0.
     static TransitionFade* create(float durationSec, Scene* scene, const Color3B& color = Color3B::black());
+    // The same change without a colour: over the whole duration the incoming scene is drawn over the
+    // outgoing one ever more opaque (for players who want no flash between screens).
+    static TransitionFade* createCrossFade(float durationSec, Scene* scene);
+    bool isCrossFade() const { return crossFade_; }
     const char* getClassName() const override { return "TransitionFade"; }
 
     bool isTransition() const override { return true; }
@@ -47,6 +51,8 @@ private:
     double elapsed_ = 0.0;
     bool showingIncoming_ = false;
     bool finished_ = false;
+    bool crossFade_ = false;
+    float crossOpacity_ = 0.0f;  // of the incoming scene while cross-fading, 0-1
 };
 
 }  // namespace fw

@@ -318,3 +318,32 @@ TEST_F(DirectorSceneTest, metricsAndBadSettingsAreLogged) {
 }
 
 }  // namespace
+
+// A cross-fade has no colour: the new scene is drawn over the old one, ever more opaque, and no
+// cover is drawn at all.
+TEST_F(DirectorSceneTest, crossFadeDrawsTheNewSceneOverTheOldOneEverMoreOpaque) {
+    fwtest::RecordingRenderer renderer;
+    director().setRenderer(&renderer);
+    director().runWithScene(sceneWith(fw::LayerColor::create(fw::Color4B(200, 0, 0, 255), 40, 30)));
+    run(1);
+    Scene* newScene = sceneWith(fw::LayerColor::create(fw::Color4B(0, 0, 200, 255), 40, 30));
+    RefPtr<fw::TransitionFade> fade = fw::TransitionFade::createCrossFade(1.0f, newScene);
+    ASSERT_TRUE(fade->isCrossFade());
+    director().replaceScene(fade.get());
+    run(1);
+    int done = 0;
+    for (int frame : {15, 30, 45, 59}) {
+        run(frame - done);
+        done = frame;
+        ASSERT_EQ(renderer.quads.size(), 2u) << "frame " << frame << ": the old scene, then the new one";
+        EXPECT_EQ(renderer.quads[0].color.r, 200);
+        EXPECT_EQ(renderer.quads[0].color.a, 255);
+        EXPECT_EQ(renderer.quads[1].color.b, 200);
+        EXPECT_NEAR(renderer.quads[1].color.a, 255.0 * frame / 60.0, 5.0) << "frame " << frame;
+    }
+    run(2);
+    EXPECT_EQ(director().getRunningScene(), newScene);
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    EXPECT_EQ(renderer.quads[0].color.a, 255);
+    director().setRenderer(nullptr);
+}

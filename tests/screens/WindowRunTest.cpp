@@ -282,3 +282,21 @@ TEST_F(WindowRunTest, aWholeClassicGameIsPlayedWithKeysAndWithAController) {
         EXPECT_GT(std::stol((*std::max_element(figures.begin(), figures.end(), byHeight))->text), 0) << "creatures";
     }
 }
+
+// A window made small enough for the SD art while the splash shows: the splash stays as it was
+// laid out, and from the loading screen on the game is laid out anew, with the SD set.
+TEST_F(WindowRunTest, aWindowThatCrossesTheArtSizeTakesTheOtherSetAtTheNextScreen) {
+    std::string script =
+        "at 30 window resize 270 480\n"
+        "at 60 screenshot " + folder + "/splash.png\n"
+        "at 460 screenshot " + folder + "/menu.png\n";
+    ASSERT_EQ(run("small", "--start splash", script, 470), 0) << log;
+    EXPECT_NE(log.find("laid out for 270x480 pixels (SD set"), std::string::npos) << log;
+    Picture splash(folder + "/splash.png"), menu(folder + "/menu.png");
+    EXPECT_EQ(std::make_pair(splash.w(), splash.h()), std::make_pair(270, 480));
+    EXPECT_EQ(std::make_pair(menu.w(), menu.h()), std::make_pair(270, 480));
+    ASSERT_NE(scene, nullptr) << log;
+    // The menu was built with the SD atlases: its frames are found there, none is missing.
+    EXPECT_EQ(log.find("no sprite frame named"), std::string::npos) << log;
+    EXPECT_FALSE(scene->byClass("MainMenu").empty()) << log;
+}

@@ -475,11 +475,12 @@ void MainMenu::addNameTag(fw::Sprite* creature, const char* textKey, const char*
     const fw::Size size = plate->getContentSize();
     name->setPosition(fw::Vec2(size.width / 2.0f, size.height / 2.0f + 1.0f));
     plate->addChild(name);
-    // On the menu layer over the grass and the weeds, at that point of the creature (it keeps still
-    // while the creature breathes).
+    // On the menu layer at that point of the creature (it keeps still while the creature breathes),
+    // at the weeds' height and added after them, so over the grass and the weeds; a help or credits
+    // panel, at the same height and added later, covers it.
     plate->setScale(creature->getScale());
     plate->setPosition(convertToNodeSpace(creature->convertToWorldSpace(at)));
-    addChild(plate, 5, tag);
+    addChild(plate, 4, tag);
 }
 
 void MainMenu::forgetNameTag(const char* openedKey) {

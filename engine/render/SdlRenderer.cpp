@@ -303,6 +303,13 @@ void SdlRenderer::drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels,
                     ++drawCount_;
                     return;
                 }
+            } else {
+                // Shown at its own size: copied to whole pixels, never stretched by a fraction.
+                SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(t, tint.a);
+                SDL_RenderCopy(sdl_, t, &region, &at);
+                ++drawCount_;
+                return;
             }
         }
         SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);

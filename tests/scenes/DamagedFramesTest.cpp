@@ -1,7 +1,9 @@
-// Frames that redraw only what changed show the same picture as frames drawn whole: the menu's
-// beams turn while every frame is drawn both ways and compared pixel for pixel.
+// Frames that redraw only what changed show the same picture as frames drawn whole: a bot plays
+// games, and the menu's beams turn, while every frame is drawn both ways and compared pixel for
+// pixel.
 #include "PlayTestSupport.h"
 
+#include "AutoPlayer.h"
 #include "MainMenu.h"
 #include "render/DamageRecorder.h"
 
@@ -19,11 +21,13 @@ protected:
         fw::Director::getInstance().setRenderer(&damaged);
     }
 
-    // Steps `frames` frames, each checked against a whole redraw. Returns how many of them were drawn damage-only.
-    int stepComparing(int frames) {
+    // Steps `frames` frames (the bot playing when there is one), each checked against a whole
+    // redraw. Returns how many of them were drawn damage-only.
+    int stepComparing(int frames, AutoPlayer* bot = nullptr) {
         fw::Director& director = fw::Director::getInstance();
         int damagedFrames = 0;
         for (int i = 0; i < frames; ++i) {
+            if (bot) bot->tick(scenetest::kFrameSec);
             director.step(scenetest::kFrameSec);
             if (director.getLastFrameKind() == fw::Director::FrameKind::Damaged) ++damagedFrames;
             whole.beginFrame(fw::Color4B(0, 0, 0, 255));
@@ -32,7 +36,6 @@ protected:
             int x = 0, y = 0;
             if (!damaged.samePixels(whole, &x, &y)) {
                 damaged.savePng(scenetest::screenshotPath("damaged-frame.png"));
-                whole.savePng(scenetest::screenshotPath("whole-frame.png"));
                 ADD_FAILURE() << "frame " << i << " differs first at pixel (" << x << ", " << y << "): "
                               << describeDifference();
                 return damagedFrames;
@@ -41,7 +44,7 @@ protected:
         return damagedFrames;
     }
 
-    // How many pixels differ, inside which box, and by how much at most.
+    // The rectangles the frame redrew, and how many pixels differ, inside which box, by how much.
     std::string describeDifference() const {
         fw::Image a = damaged.capture(), b = whole.capture();
         int count = 0, x0 = a.width, y0 = a.height, x1 = -1, y1 = -1, most = 0;
@@ -59,8 +62,9 @@ protected:
         for (const fw::Rect& r : fw::Director::getInstance().getLastDamage())
             rects += " [" + std::to_string(r.getMinX()) + "," + std::to_string(r.getMinY()) + " " +
                      std::to_string(r.size.width) + "x" + std::to_string(r.size.height) + "]";
-        return rects + " " + std::to_string(count) + " pixels in x " + std::to_string(x0) + "-" + std::to_string(x1) + ", y " +
-               std::to_string(y0) + "-" + std::to_string(y1) + ", by up to " + std::to_string(most);
+        return "redrew" + rects + "; " + std::to_string(count) + " pixels in x " + std::to_string(x0) + "-" +
+               std::to_string(x1) + ", y " + std::to_string(y0) + "-" + std::to_string(y1) + ", by up to " +
+               std::to_string(most);
     }
 
     fw::OffscreenRenderer damaged{kWidth, kHeight};
@@ -68,6 +72,21 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(DamagedFramesTest, aBotsGameLooksTheSameDrawnInPartsAsDrawnWhole) {
+    for (int mode : {Swap::MODE_CLICK, Swap::MODE_LINE}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        fw::LogCapture quiet;
+        fw::seedRandom(21);
+        score->setToShowHelpIngame(true);
+        run(InGame::scene(mode));
+        AutoPlayer bot;
+        int damagedFrames = stepComparing(600, &bot);
+        EXPECT_GT(bot.getMoves(), 3);
+        EXPECT_GT(damagedFrames, 200) << "most frames of play change only a part of the screen";
+        fw::Director::getInstance().end();
+    }
+}
 
 TEST_F(DamagedFramesTest, theMenuLooksTheSameDrawnInPartsAsDrawnWhole) {
     fw::LogCapture quiet;

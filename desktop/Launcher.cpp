@@ -18,6 +18,7 @@
 #include "StartTargets.h"
 #include "audio/AudioEngine.h"
 #include "core/Director.h"
+#include "core/FramePacer.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Scene.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-// Every frame is this long in game time, in a window and headless alike, so runs repeat exactly.
+// Every logic step is this long in game time, in a window and headless alike, so runs repeat exactly.
 constexpr float kFrameSec = 1.0f / 60.0f;
 
 fw::Viewport viewportOfView() { return fw::viewportOfGLView(); }
@@ -131,7 +132,8 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     std::unique_ptr<DesktopWindow> desktop;
     if (!options.headless) {
         fw::Size size = DesktopWindow::firstSize(options);
-        window = std::make_unique<fw::SdlWindowRenderer>("Tidepool", int(size.width), int(size.height));
+        window = std::make_unique<fw::SdlWindowRenderer>("Tidepool", int(size.width), int(size.height),
+                                                         options.renderer);
         if (!window->isOpen()) {
             std::fprintf(stderr, "tidepool: cannot open a window (no display?); try --headless\n");
             return 1;
@@ -203,7 +205,24 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         return desktop ? desktop->drawableSize() : fw::Size(float(options.widthPixels), float(options.heightPixels));
     };
     auto pictureViewport = [&] { return desktop ? desktop->viewport() : viewportOfView(); };
+    // With --show-damage a headless run draws every frame, in parts, into one surface, and its
+    // pictures are that surface as it stands: what the last frame redrew shows tinted.
+    std::unique_ptr<fw::OffscreenRenderer> damageView;
+    if (options.showDamage) {
+        director.setShowDamage(true);
+        if (!window) {
+            fw::Size size = pictureSize();
+            damageView = std::make_unique<fw::OffscreenRenderer>(int(size.width), int(size.height));
+            damageView->setViewport(pictureViewport());
+            director.setRenderer(damageView.get());
+        }
+    }
     auto picture = [&](const std::string& path) {
+        if (damageView) {
+            bool ok = damageView->savePng(path);
+            if (ok) fw::log("tidepool: wrote %s", path.c_str());
+            return ok;
+        }
         fw::Size size = pictureSize();
         if (!offscreen || offscreen->getSurfaceSize().width != size.width ||
             offscreen->getSurfaceSize().height != size.height) {
@@ -213,38 +232,43 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     };
     bool failed = false;
     size_t nextCapture = 0;
-    double interval = director.getAnimationInterval() > 0 ? director.getAnimationInterval() : kFrameSec;
-    uint64_t ticksPerSecond = SDL_GetPerformanceFrequency();
-    uint64_t deadline = SDL_GetPerformanceCounter();
+    // A window takes as many 1/60 s steps as real time has passed and draws once; headless runs
+    // take one step per turn of the loop, as fast as the logic goes.
+    fw::FramePacer pacer;
     int frame = 0;
-    while (total < 0 || frame < total) {
-        if (window && !pumpDesktopEvents(*app, *desktop, options.tv)) break;
+    bool stop = false;
+    // One logic step: the window's events and the script's lines of this step first, as if every
+    // step were a frame of its own.
+    auto oneStep = [&](bool draw) {
+        if (stop || (total >= 0 && frame >= total)) return;
+        if (window && !pumpDesktopEvents(*app, *desktop, options.tv)) {
+            stop = true;
+            return;
+        }
         std::vector<std::string> scriptShots = script.play(frame + 1);
         for (const std::string& words : script.takeWindowActions()) {
             if (!desktop || !desktop->runScriptAction(words)) {
                 fw::log("tidepool: \"window %s\" needs a window; ignored headless", words.c_str());
             }
         }
-        director.step(kFrameSec);
+        director.step(kFrameSec, draw);
         ++frame;
         for (const std::string& shot : scriptShots) failed |= !picture(shot);
         while (nextCapture < captures.size() && captures[nextCapture] == frame) {
             failed |= !picture(screenshotPathForFrame(options, frame));
             ++nextCapture;
         }
-        if (director.isEnded()) break;
-        if (desktop) desktop->afterFrame();
-        if (window) {
-            // Hold the animation interval; after a long stall start afresh rather than racing to
-            // catch up.
-            deadline += uint64_t(interval * double(ticksPerSecond));
-            uint64_t now = SDL_GetPerformanceCounter();
-            if (now < deadline) {
-                SDL_Delay(uint32_t((deadline - now) * 1000 / ticksPerSecond));
-            } else if (now - deadline > ticksPerSecond / 4) {
-                deadline = now;
-            }
+        stop = director.isEnded();
+        if (!stop && desktop) desktop->afterFrame();
+    };
+    while (!stop && (total < 0 || frame < total)) {
+        if (!window) {
+            oneStep(true);
+            continue;
         }
+        pacer.runDueSteps(oneStep);
+        double wait = pacer.secondsUntilNextStep();
+        if (wait > 0.0) SDL_Delay(uint32_t(wait * 1000.0 + 0.5));
     }
     // A window closed before its frames ran out (or run with no frame count) still gets its picture.
     if (nextCapture < captures.size()) {

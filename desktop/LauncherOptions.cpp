@@ -138,6 +138,21 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.tv = true;
              return true;
          }},
+        {"--renderer", "NAME", "the window's drawing path: framebuffer (the default, the fastest measured), software, "
+                               "or an SDL render driver such as opengl",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             if (v.empty() || v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {
+                 error = "expected a drawing path's name, such as framebuffer, software or opengl";
+                 return false;
+             }
+             o.renderer = v;
+             return true;
+         }},
+        {"--show-damage", nullptr, "tint what each frame redrew (pictures taken headless show it too)",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.showDamage = true;
+             return true;
+         }},
         {"--autoplay", nullptr, "a bot plays the game: it asks the mode's hint finder for a move and makes it",
          [](LaunchOptions& o, const std::string&, std::string&) {
              o.autoplay = true;

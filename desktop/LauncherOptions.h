@@ -27,6 +27,8 @@ struct LaunchOptions {
     int mode = -1;              // --mode: the game mode for --start game (0-4); -1 = none given
     std::string scriptPath;     // --script: input to replay (see README, "Scripted input")
     bool tv = false;            // --tv: arrows and Enter are the TV remote's keys 1-5
+    std::string renderer;       // --renderer: the window's drawing path; empty = the fastest measured
+    bool showDamage = false;    // --show-damage: tint what each frame redrew
     bool help = false;          // --help, -h
     bool version = false;       // --version
     bool reducedMotion = false; // --reduced-motion: decorative motion off for this run

@@ -20,8 +20,10 @@ Director& Director::getInstance() {
     return *director;
 }
 
-struct Director::RecordedDraws {
-    std::vector<DamageRecorder::Draw> draws;
+// Kept from frame to frame so a frame's damage is found without allocating.
+struct Director::DrawBuffers {
+    std::vector<DamageRecorder::Draw> last, now;  // what the last frame drew; this frame's, while compared
+    std::vector<Rect> boxes, rects, tints;
 };
 
 namespace {
@@ -33,11 +35,11 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
       recorder_(std::make_unique<DamageRecorder>()),
-      lastDraws_(std::make_unique<RecordedDraws>()) {}
+      buffers_(std::make_unique<DrawBuffers>()) {}
 
 Director::~Director() = default;
 
-void Director::step(float dt) {
+void Director::step(float dt, bool draw) {
     if (!(dt >= 0.0f) || !std::isfinite(dt)) {
         log("Director::step: bad frame time %f; treated as 0", dt);
         dt = 0.0f;
@@ -75,7 +77,7 @@ void Director::step(float dt) {
     // 7. Autorelease pool: objects created this frame and not kept by anyone go now.
     AutoreleasePool::getInstance().clear();
     // 8. Draw last, from settled state, and only what changed; drawing changes nothing.
-    if (renderer_ && animating_) drawFrame();
+    if (renderer_ && animating_ && draw) drawFrame();
 }
 
 void Director::drawScene(Renderer& renderer) {
@@ -85,12 +87,11 @@ void Director::drawScene(Renderer& renderer) {
 void Director::recordScene(std::vector<Rect>* damage) {
     recorder_->beginFrame(clearColor_);
     drawScene(*recorder_);
-    RecordedDraws now;
-    recorder_->takeDraws(now.draws);
-    if (damage) DamageRecorder::diff(lastDraws_->draws, now.draws, *damage);
-    lastDraws_->draws.swap(now.draws);
-    // The list handed back keeps its capacity for the next frame.
-    recorder_->takeDraws(now.draws);
+    // The lists trade places, so each keeps its capacity from frame to frame.
+    recorder_->takeDraws(buffers_->now);
+    if (damage) DamageRecorder::diff(buffers_->last, buffers_->now, *damage);
+    buffers_->last.swap(buffers_->now);
+    recorder_->takeDraws(buffers_->now);
 }
 
 void Director::tint(Renderer& renderer, const std::vector<Rect>& rects) {
@@ -102,51 +103,60 @@ void Director::tint(Renderer& renderer, const std::vector<Rect>& rects) {
     tinted_ = rects;
 }
 
+void Director::skip() {
+    renderer_->skipFrame();
+    lastFrameKind_ = FrameKind::Skipped;
+    ++frameCounts_.skipped;
+}
+
 void Director::drawFrame() {
     Renderer& renderer = *renderer_;
     lastDamage_.clear();
     // No node of the running scene noted a change: the screen already shows this frame.
     if (!fullRedraw_ && Node::getChangeCount() == drawnChanges_ && tinted_.empty()) {
-        renderer.skipFrame();
-        lastFrameKind_ = FrameKind::Skipped;
-        ++frameCounts_.skipped;
+        skip();
         return;
     }
     drawnChanges_ = Node::getChangeCount();
-    Rect visible(visibleOrigin_, visibleSize_);
+    const Rect visible(visibleOrigin_, visibleSize_);
     bool whole = fullRedraw_ || !renderer.canDrawDamageOnly();
     fullRedraw_ = false;
     bool recorded = false;
-    std::vector<Rect> rects;
+    std::vector<Rect>& boxes = buffers_->boxes;
+    std::vector<Rect>& rects = buffers_->rects;
+    // What --show-damage tints: what changed, not the last frame's tint being taken away.
+    std::vector<Rect>& tints = buffers_->tints;
+    tints.assign(1, visible);
     if (!whole) {
         // What differs from the last frame, drawn by it or by this one; and last frame's tint.
-        std::vector<Rect> boxes = tinted_;
+        boxes.clear();
         recordScene(&boxes);
         recorded = true;
         // A window larger than the layout shows some of the world around the visible area.
         Rect around(visible.getMinX() - visible.size.width * 0.5f, visible.getMinY() - visible.size.height * 0.5f,
                     visible.size.width * 2.0f, visible.size.height * 2.0f);
-        rects = DamageRegion::merge(boxes, around, whole);
+        bool ignored = false;
+        if (showDamage_) DamageRegion::merge(boxes, around, ignored, tints);
+        boxes.insert(boxes.end(), tinted_.begin(), tinted_.end());
+        DamageRegion::merge(boxes, around, whole, rects);
         whole = whole || DamageRegion::coverage(rects, visible) > DamageRegion::kMostShare;
         if (rects.empty()) {
             // Changes that show nothing (an invisible node moved, a value set to itself).
             tinted_.clear();
-            renderer.skipFrame();
-            lastFrameKind_ = FrameKind::Skipped;
-            ++frameCounts_.skipped;
+            skip();
             return;
         }
     }
     if (whole) {
         renderer.beginFrame(clearColor_);
         drawScene(renderer);
-        if (showDamage_) tint(renderer, {visible});
+        if (showDamage_) tint(renderer, tints);
         renderer.endFrame();
         lastFrameKind_ = FrameKind::Full;
         ++frameCounts_.full;
         // The next frame compares with this one when the renderer kept it.
         if (!recorded && renderer.canDrawDamageOnly()) recordScene(nullptr);
-        if (!renderer.canDrawDamageOnly()) lastDraws_->draws.clear();
+        if (!renderer.canDrawDamageOnly()) buffers_->last.clear();
         return;
     }
     renderer.beginDamagedFrame(clearColor_, rects);
@@ -156,7 +166,7 @@ void Director::drawFrame() {
         renderer.popClip();
     }
     if (showDamage_) {
-        tint(renderer, rects);
+        tint(renderer, tints);
     } else {
         tinted_.clear();
     }
@@ -170,7 +180,7 @@ void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
     fullRedraw_ = true;
     tinted_.clear();
-    lastDraws_->draws.clear();
+    buffers_->last.clear();
 }
 
 void Director::setClearColor(const Color4B& color) {

@@ -25,8 +25,9 @@ public:
     // The one director (never destroyed: nodes may be released during static teardown).
     static Director& getInstance();
 
-    // Runs one frame of `dt` seconds, in fixed phases (see step() in Director.cpp).
-    void step(float dt);
+    // Runs one frame of `dt` seconds, in fixed phases (see step() in Director.cpp). Without `draw`
+    // nothing is drawn: a window catching up with real time takes several steps per drawn frame.
+    void step(float dt, bool draw = true);
 
     // ---- scenes ----
     // Starts the first scene; with a scene already running it replaces it instead (logged).
@@ -120,6 +121,7 @@ private:
     ~Director();
     void applySceneChange();
     void drawFrame();
+    void skip();
     void drawScene(Renderer& renderer);
     void recordScene(std::vector<Rect>* damage);
     void tint(Renderer& renderer, const std::vector<Rect>& rects);
@@ -137,8 +139,8 @@ private:
 
     // What the last frame drew, to compare the next one with.
     std::unique_ptr<DamageRecorder> recorder_;
-    struct RecordedDraws;
-    std::unique_ptr<RecordedDraws> lastDraws_;
+    struct DrawBuffers;
+    std::unique_ptr<DrawBuffers> buffers_;
     uint64_t drawnChanges_ = 0;   // Node::getChangeCount() when the last frame was drawn
     bool fullRedraw_ = true;      // a new scene, size or renderer: the next frame is drawn whole
     bool showDamage_ = false;

@@ -26,8 +26,15 @@ float mergeCost(const Rect& a, const Rect& b) { return area(a.unionWith(b)) - ar
 
 std::vector<Rect> DamageRegion::merge(const std::vector<Rect>& boxes, const Rect& visible, bool& coversMost,
                                       float marginPoints, size_t maxRects) {
-    coversMost = false;
     std::vector<Rect> out;
+    merge(boxes, visible, coversMost, out, marginPoints, maxRects);
+    return out;
+}
+
+void DamageRegion::merge(const std::vector<Rect>& boxes, const Rect& visible, bool& coversMost, std::vector<Rect>& out,
+                         float marginPoints, size_t maxRects) {
+    coversMost = false;
+    out.clear();
     for (const Rect& box : boxes) {
         Rect r;
         Rect grown(box.getMinX() - marginPoints, box.getMinY() - marginPoints, box.size.width + 2 * marginPoints,
@@ -68,7 +75,6 @@ std::vector<Rect> DamageRegion::merge(const std::vector<Rect>& boxes, const Rect
         out.pop_back();
     }
     coversMost = !out.empty() && coverage(out, visible) > kMostShare;
-    return out;
 }
 
 float DamageRegion::coverage(const std::vector<Rect>& rects, const Rect& visible) {

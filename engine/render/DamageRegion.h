@@ -20,6 +20,9 @@ struct DamageRegion {
     // of `visible`: drawing the whole frame is then cheaper.
     static std::vector<Rect> merge(const std::vector<Rect>& boxes, const Rect& visible, bool& coversMost,
                                    float marginPoints = 2.0f, size_t maxRects = 6);
+    // As above into `out` (replaced; its capacity is kept, so a frame need not allocate).
+    static void merge(const std::vector<Rect>& boxes, const Rect& visible, bool& coversMost, std::vector<Rect>& out,
+                      float marginPoints = 2.0f, size_t maxRects = 6);
 };
 
 }  // namespace fw

@@ -169,6 +169,10 @@ const GlesRenderer::Upload* GlesRenderer::uploaded(Texture2D* texture) {
     if (it != uploads_.end()) return &it->second;
     if (failedUploads_.count(id)) return nullptr;
     const Image& image = texture->getImage();
+    if (image.empty()) {
+        failedUploads_[id] = true;  // the texture has said why
+        return nullptr;
+    }
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (image.width > largest || image.height > largest) {
@@ -194,6 +198,8 @@ const GlesRenderer::Upload* GlesRenderer::uploaded(Texture2D* texture) {
         failedUploads_[id] = true;
         return nullptr;
     }
+    // GL holds the picture now; a lost context decodes it again from its file.
+    texture->releaseImage();
     return &(uploads_[id] = upload);
 }
 

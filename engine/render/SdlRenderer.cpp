@@ -51,7 +51,7 @@ SDL_Texture* SdlRenderer::stretchedCopy(Texture2D* texture, SDL_Texture* source,
         return it->second.texture;
     }
     size_t bytes = size_t(w) * size_t(h) * 4;
-    if (bytes > kStretchedCacheBytes / 4) return nullptr;  // too big to keep: stretched directly
+    if (bytes > kStretchedCacheBytes / 2) return nullptr;  // too big to keep: stretched directly
     uint32_t format = SDL_PIXELFORMAT_ARGB8888;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.num_texture_formats > 0) format = info.texture_formats[0];
@@ -172,6 +172,11 @@ SDL_Texture* SdlRenderer::uploaded(Texture2D* texture) {
     if (it != uploads_.end()) return it->second;
     if (failedUploads_.count(id)) return nullptr;
     const Image& image = texture->getImage();
+    if (image.empty()) {
+        failedUploads_[id] = true;  // the texture has said why
+        return nullptr;
+    }
+    const int w = image.width, h = image.height;
     // Uploaded in the renderer's own first format: the software renderer then blends with its
     // fast same-format blitters instead of converting every pixel of every draw.
     uint32_t format = SDL_PIXELFORMAT_ARGB8888;
@@ -181,11 +186,12 @@ SDL_Texture* SdlRenderer::uploaded(Texture2D* texture) {
         format = info.texture_formats[0];
     }
     std::vector<uint8_t> converted(image.rgba.size());
-    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4, format,
-                      converted.data(), image.width * 4);
-    SDL_Texture* t = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-    if (t == nullptr || SDL_UpdateTexture(t, nullptr, converted.data(), image.width * 4) != 0) {
-        fw::log("SdlRenderer: cannot upload a %dx%d texture: %s", image.width, image.height, SDL_GetError());
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4, format, converted.data(), w * 4);
+    // The renderer keeps its own copy from here: the texture's goes (decoded again if needed).
+    texture->releaseImage();
+    SDL_Texture* t = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t == nullptr || SDL_UpdateTexture(t, nullptr, converted.data(), w * 4) != 0) {
+        fw::log("SdlRenderer: cannot upload a %dx%d texture: %s", w, h, SDL_GetError());
         if (t) SDL_DestroyTexture(t);
         failedUploads_[id] = true;
         return nullptr;

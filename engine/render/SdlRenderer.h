@@ -110,7 +110,7 @@ private:
         uint64_t lastUsedFrame;
     };
     // Stretched pictures kept for the software renderer, at most this many bytes beyond one frame's.
-    static constexpr size_t kStretchedCacheBytes = 24u << 20;
+    static constexpr size_t kStretchedCacheBytes = 32u << 20;
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
     size_t stretchedBytes_ = 0;
     uint64_t frameNumber_ = 0;

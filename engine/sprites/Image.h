@@ -27,6 +27,10 @@ constexpr int kMaxImageSide = 8192;
 // otherwise PNG. False, `error` set, on failure.
 bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string& error);
 
+// The picture's size from its header alone (PNG, or PVR.CCZ / bare PVR, inflating only the header),
+// without decoding its pixels. False, `error` set, when the header is damaged or out of range.
+bool readImageSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error);
+
 // Decodes a PNG file held in memory. False, `error` set, on failure.
 bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error);
 

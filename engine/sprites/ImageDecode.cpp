@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -177,6 +178,88 @@ bool decodePvrCcz(const uint8_t* data, size_t size, Image& out, std::string& err
         return false;
     }
     return decodePvr(body.data(), produced, out, error);
+}
+
+namespace {
+
+bool readPvrSize(const uint8_t* body, size_t size, int& width, int& height, std::string& error) {
+    if (size < kPvrHeaderSize) {
+        error = "PVR body shorter than its header";
+        return false;
+    }
+    uint32_t w = 0, h = 0;
+    if (readLittleEndian32(body) == kPvr3Version) {
+        h = readLittleEndian32(body + 24);
+        w = readLittleEndian32(body + 28);
+    } else if (readLittleEndian32(body + 44) == kPvr2Tag) {
+        h = readLittleEndian32(body + 4);
+        w = readLittleEndian32(body + 8);
+    } else {
+        error = "not a PVR v2 or v3 body";
+        return false;
+    }
+    if (!checkedSize(w, h, error)) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+}  // namespace
+
+bool readImageSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error) {
+    if (data == nullptr || size < 8) {
+        error = "file too short";
+        return false;
+    }
+    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0) {
+        if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+            error = "PNG header damaged";
+            return false;
+        }
+        uint32_t w = readBigEndian32(data + 16), h = readBigEndian32(data + 20);
+        if (!checkedSize(w, h, error)) return false;
+        width = int(w);
+        height = int(h);
+        return true;
+    }
+    if (std::memcmp(data, "CCZ!", 4) != 0) {
+        if (std::memcmp(data, "CCZp", 4) == 0) {
+            error = "encrypted CCZ files are not supported";
+            return false;
+        }
+        if (readPvrSize(data, size, width, height, error)) return true;
+        error = "neither a PNG nor a PVR file";
+        return false;
+    }
+    if (size < kCczHeaderSize) {
+        error = "CCZ header truncated";
+        return false;
+    }
+    if (readBigEndian16(data + 4) != 0) {
+        error = "CCZ compression unsupported (zlib only)";
+        return false;
+    }
+    // Only as much of the stream as the PVR header takes.
+    uint8_t header[kPvrHeaderSize];
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        error = "zlib cannot start";
+        return false;
+    }
+    z.next_in = const_cast<uint8_t*>(data + kCczHeaderSize);
+    z.avail_in = static_cast<uInt>(std::min<size_t>(size - kCczHeaderSize, UINT32_MAX));
+    z.next_out = header;
+    z.avail_out = sizeof header;
+    int status = Z_OK;
+    while (z.avail_out > 0 && status == Z_OK) status = inflate(&z, Z_NO_FLUSH);
+    size_t produced = sizeof header - z.avail_out;
+    inflateEnd(&z);
+    if (produced < sizeof header) {
+        error = "zlib stream damaged before the PVR header";
+        return false;
+    }
+    return readPvrSize(header, produced, width, height, error);
 }
 
 }  // namespace fw

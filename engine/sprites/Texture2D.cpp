@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Log.h"
+#include "platform/FileUtils.h"
 
 namespace fw {
 
@@ -28,7 +29,50 @@ bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& err
     return pvr ? decodePvrCcz(bytes, size, out, error) : decodePng(bytes, size, out, error);
 }
 
-Texture2D::Texture2D(Image image) : image_(std::move(image)), uniqueId_(nextUniqueId()) {}
+Texture2D::Texture2D(Image image)
+    : width_(image.width), height_(image.height), image_(std::move(image)), uniqueId_(nextUniqueId()) {}
+
+Texture2D::Texture2D(int width, int height, std::string path)
+    : width_(width), height_(height), path_(std::move(path)), uniqueId_(nextUniqueId()) {}
+
+Texture2D* Texture2D::createWithFile(const unsigned char* bytes, size_t size, const std::string& path) {
+    int w = 0, h = 0;
+    std::string error;
+    if (!readImageSize(bytes, size, w, h, error)) {
+        fw::logAt(LogLevel::Error, "Texture2D: cannot decode \"%s\": %s", path.c_str(), error.c_str());
+        return nullptr;
+    }
+    auto* texture = new Texture2D(w, h, path);
+    texture->autorelease();
+    return texture;
+}
+
+const Image& Texture2D::getImage() const {
+    if (!image_.empty() || path_.empty() || undecodable_) return image_;
+    FileBytes bytes = FileUtils::getInstance()->getFileBytes(path_);
+    Image image;
+    std::string error;
+    if (bytes.empty()) {
+        error = "the file is gone or empty";
+    } else if (decodeImage(bytes.data(), bytes.size(), image, error) &&
+               (image.width != width_ || image.height != height_)) {
+        error = "its pixels are " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                ", its header said " + std::to_string(width_) + "x" + std::to_string(height_);
+    } else if (error.empty()) {
+        image_ = std::move(image);
+        return image_;
+    }
+    // Logged once: the texture then draws as nothing.
+    undecodable_ = true;
+    fw::logAt(LogLevel::Error, "Texture2D: cannot decode \"%s\": %s", path_.c_str(), error.c_str());
+    image_ = Image();
+    return image_;
+}
+
+void Texture2D::releaseImage() {
+    if (path_.empty()) return;
+    image_ = Image();
+}
 
 Texture2D::~Texture2D() {
     // Copy first: an observer may unregister itself while being told.
@@ -62,10 +106,10 @@ Texture2D* Texture2D::createWithData(const unsigned char* bytes, size_t size, co
 }
 
 bool Texture2D::replaceImage(Image image) {
-    if (image.width != image_.width || image.height != image_.height ||
+    if (image.width != width_ || image.height != height_ ||
         image.rgba.size() != size_t(image.width) * image.height * 4) {
         fw::logAt(LogLevel::Warning, "Texture2D: a %dx%d picture cannot replace a %dx%d one", image.width,
-                  image.height, image_.width, image_.height);
+                  image.height, width_, height_);
         return false;
     }
     image_ = std::move(image);

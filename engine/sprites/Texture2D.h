@@ -1,5 +1,7 @@
-// A picture held in memory for drawing: decoded once (PNG, PVR.CCZ) and uploaded lazily by each
-// renderer that draws it. Sizes are in pixels; at our content scale one pixel is one design point.
+// A picture for drawing. One read from a file knows only its size (from the file's header) until a
+// renderer first needs its pixels: they are decoded then, uploaded, and dropped again once the
+// renderer holds its own copy, so a logic-only run decodes nothing and a window keeps one copy.
+// Sizes are in pixels; at our content scale one pixel is one design point.
 #pragma once
 
 #include <cstdint>
@@ -21,14 +23,29 @@ public:
     // texture; auto-released. Null and one log line naming `nameForLog` when the data is unreadable.
     static Texture2D* createWithData(const std::vector<unsigned char>& bytes, const std::string& nameForLog);
     static Texture2D* createWithData(const unsigned char* bytes, size_t size, const std::string& nameForLog);
+    // A texture of the file `path` (as FileUtils finds it) whose contents are `bytes`: only its size
+    // is read now, from the header; the pixels are decoded from the file when first needed.
+    // Auto-released; null and a log line when the header is unreadable.
+    static Texture2D* createWithFile(const unsigned char* bytes, size_t size, const std::string& path);
 
     ~Texture2D() override;
 
-    int getPixelsWide() const { return image_.width; }
-    int getPixelsHigh() const { return image_.height; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
     // The size in points (equal to pixels).
-    Size getContentSize() const { return Size(float(image_.width), float(image_.height)); }
-    const Image& getImage() const { return image_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    // The pixels, decoded from the file now when they are not held (a file that no longer decodes
+    // to the size its header gave is logged once and reads as an empty picture). The reference
+    // lasts until the texture is next drawn or released: copy what must outlive that.
+    const Image& getImage() const;
+    // True while the pixels are in memory.
+    bool hasImage() const { return !image_.empty(); }
+    // A renderer holds the picture now: one with a file behind it lets its pixels go (they are
+    // decoded again if another renderer, or a lost context, needs them). A picture made in memory
+    // (text, generated art) keeps them.
+    void releaseImage();
+    // The file the pixels come from; empty for a picture made in memory.
+    const std::string& getFilePath() const { return path_; }
     // Puts a fresh decode of the same picture in place (after a lost GL context, from its file); the
     // id stays. False, keeping the old picture, when `image` does not have the same size.
     bool replaceImage(Image image);
@@ -46,8 +63,12 @@ public:
 
 private:
     explicit Texture2D(Image image);
+    Texture2D(int width, int height, std::string path);
 
-    Image image_;
+    int width_ = 0, height_ = 0;
+    std::string path_;
+    mutable Image image_;
+    mutable bool undecodable_ = false;
     uint64_t uniqueId_;
     bool antiAlias_ = true;
 };

@@ -29,13 +29,14 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         aliases_[path] = full;
         return existing->second.get();
     }
-    // A stored archive entry is decoded straight from the mapped archive, without a copy.
+    // Only the header is read now; the pixels are decoded from the file when first drawn. A stored
+    // archive entry is read straight from the mapped archive, without a copy.
     FileBytes bytes = files->getFileBytes(full);
     if (bytes.empty()) {
         fw::logAt(LogLevel::Warning, "TextureCache: \"%s\" is empty or unreadable", full.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithData(bytes.data(), bytes.size(), full);
+    Texture2D* texture = Texture2D::createWithFile(bytes.data(), bytes.size(), full);
     if (texture == nullptr) return nullptr;
     textures_[full] = texture;
     if (path != full) aliases_[path] = full;

@@ -84,7 +84,7 @@ TEST_F(AssetDrawTest, trimmedFramesDrawWhereTheirUntrimmedPictureWouldBe) {
             const int W = int(source[0]), H = int(source[1]);
             fw::SpriteFrame* frame = cache->spriteFrameByName(name);
             ASSERT_NE(frame, nullptr) << name;
-            const fw::Image& tex = frame->getTexture()->getImage();
+            const fw::Image tex = frame->getTexture()->getImage();  // a copy: drawing lets the texture's go
 
             fw::OffscreenRenderer renderer(W, H);
             ASSERT_TRUE(renderer.isValid());

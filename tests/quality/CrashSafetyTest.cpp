@@ -211,12 +211,13 @@ void killAndCompare(Child& c, const std::string& folder, std::thread& reader) {
 
 }  // namespace
 
-// Killed while the bot is in the middle of a game, at a different moment each round.
+// Killed while the bot is in the middle of a game, at a different moment each round. Headless, with
+// no picture decoded, a whole game takes some 50 ms: the moments lie inside it.
 TEST(CrashSafetyTest, killedMidGameTheRestartFindsCoinsAndListsAsLastStored) {
     const struct {
         int mode;
         int delayMs;
-    } rounds[] = {{0, 40}, {2, 120}, {3, 250}, {4, 80}, {1, 180}};
+    } rounds[] = {{0, 4}, {2, 12}, {3, 25}, {4, 8}, {1, 18}};
     for (const auto& r : rounds) {
         SCOPED_TRACE("mode " + std::to_string(r.mode) + ", " + std::to_string(r.delayMs) + " ms in");
         const std::string folder = freshFolder("midgame" + std::to_string(r.mode));

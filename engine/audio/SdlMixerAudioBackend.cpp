@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "core/Director.h"
 #include "core/Log.h"
 
 namespace fw {
@@ -36,10 +37,19 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open() {
     Mix_AllocateChannels(kChannels);
     auto backend = std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend());
     backend->channelIds_.assign(kChannels, 0);
+    // The mixer does not say which device it opened: it is the one that is running.
+    for (unsigned id = 1; id <= 32 && backend->device_ == 0; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) backend->device_ = id;
+    }
+    if (backend->device_ == 0) fw::log("audio: the mixer's device was not found; it runs while idle");
+    SdlMixerAudioBackend* self = backend.get();
+    backend->frameCallback_ = Director::getInstance().addFrameStartCallback([self](float) { self->pauseIfSilent(); });
+    backend->pauseIfSilent();
     return backend;
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    if (frameCallback_) Director::getInstance().removeFrameStartCallback(frameCallback_);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -49,7 +59,23 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlMixerAudioBackend::wake() {
+    if (!devicePaused_ || device_ == 0) return;
+    SDL_PauseAudioDevice(device_, 0);
+    devicePaused_ = false;
+}
+
+void SdlMixerAudioBackend::pauseIfSilent() {
+    if (devicePaused_ || device_ == 0) return;
+    bool effects = Mix_Playing(-1) - Mix_Paused(-1) > 0;
+    bool music = Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (effects || music) return;
+    SDL_PauseAudioDevice(device_, 1);
+    devicePaused_ = true;
+}
+
 bool SdlMixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
+    wake();
     Mix_HaltMusic();
     if (music_) {
         Mix_FreeMusic(music_);
@@ -67,9 +93,18 @@ bool SdlMixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     return true;
 }
 
-void SdlMixerAudioBackend::stopMusic() { Mix_HaltMusic(); }
-void SdlMixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
-void SdlMixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
+void SdlMixerAudioBackend::stopMusic() {
+    Mix_HaltMusic();
+    pauseIfSilent();
+}
+void SdlMixerAudioBackend::pauseMusic() {
+    Mix_PauseMusic();
+    pauseIfSilent();
+}
+void SdlMixerAudioBackend::resumeMusic() {
+    wake();
+    Mix_ResumeMusic();
+}
 void SdlMixerAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f)); }
 
 Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& fullPath) {
@@ -87,6 +122,7 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& fullPath) {
 bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& fullPath, bool loop, float volume) {
     Mix_Chunk* c = chunk(fullPath);
     if (!c) return false;
+    wake();
     int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(channelIds_.size())) {
         fw::log("audio: no free channel for %s", fullPath.c_str());
@@ -104,14 +140,22 @@ void SdlMixerAudioBackend::stopEffect(unsigned id) {
             if (Mix_Playing(static_cast<int>(ch))) Mix_HaltChannel(static_cast<int>(ch));
         }
     }
+    pauseIfSilent();
 }
 
 void SdlMixerAudioBackend::stopAllEffects() {
     Mix_HaltChannel(-1);
     channelIds_.assign(channelIds_.size(), 0);
+    pauseIfSilent();
 }
-void SdlMixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
-void SdlMixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
+void SdlMixerAudioBackend::pauseAllEffects() {
+    Mix_Pause(-1);
+    pauseIfSilent();
+}
+void SdlMixerAudioBackend::resumeAllEffects() {
+    wake();
+    Mix_Resume(-1);
+}
 void SdlMixerAudioBackend::preloadEffect(const std::string& fullPath) { chunk(fullPath); }
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& fullPath) {

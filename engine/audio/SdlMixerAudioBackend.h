@@ -1,5 +1,6 @@
 // The audio backend that plays through SDL_mixer (window runs). Opening fails cleanly without a
-// sound device; the engine then stays silent.
+// sound device; the engine then stays silent. The device is paused whenever nothing sounds (sound
+// off, the game paused or in the background, between effects), so an idle game costs no mixing.
 #pragma once
 
 #include <map>
@@ -33,15 +34,25 @@ public:
     void preloadEffect(const std::string& fullPath) override;
     void unloadEffect(const std::string& fullPath) override;
 
+    // True while the sound device is paused because nothing sounds.
+    bool isDevicePaused() const { return devicePaused_; }
+    // Pauses the device when nothing sounds any more (effects end on their own); called each frame.
+    void pauseIfSilent();
+
 private:
     SdlMixerAudioBackend() = default;
     Mix_Chunk* chunk(const std::string& fullPath);
+    // Something is about to sound: the device runs again.
+    void wake();
 
     _Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;
     // The engine id last started on each mixer channel (0: none), so a stale id never stops a
     // newer effect that reused the channel.
     std::vector<unsigned> channelIds_;
+    unsigned device_ = 0;  // the SDL audio device the mixer opened; 0 when it could not be found
+    bool devicePaused_ = false;
+    int frameCallback_ = 0;
 };
 
 }  // namespace fw

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "audio/AudioEngine.h"
+#include "core/Director.h"
 #include "core/Log.h"
 
 namespace {
@@ -120,4 +121,36 @@ TEST_F(SdlMixerAudioBackendTest, undecodableOrMissingSoundIsLoggedAndSilent) {
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_TRUE(log.contains("broken.wav"));
     EXPECT_TRUE(log.contains("absent.wav"));
+}
+
+TEST_F(SdlMixerAudioBackendTest, theDeviceIsPausedWhileNothingSounds) {
+    auto mixer = fw::SdlMixerAudioBackend::open();
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_TRUE(mixer->isDevicePaused()) << "nothing plays yet";
+    ASSERT_TRUE(mixer->playEffect(1, folder + "/tone.wav", false, 1.0f));
+    EXPECT_FALSE(mixer->isDevicePaused());
+    mixer->pauseAllEffects();
+    EXPECT_TRUE(mixer->isDevicePaused()) << "the game paused its sounds";
+    mixer->resumeAllEffects();
+    EXPECT_FALSE(mixer->isDevicePaused());
+    mixer->stopEffect(1);
+    EXPECT_TRUE(mixer->isDevicePaused());
+
+    ASSERT_TRUE(mixer->playMusic(folder + "/tone.wav", true));
+    EXPECT_FALSE(mixer->isDevicePaused());
+    mixer->pauseMusic();
+    EXPECT_TRUE(mixer->isDevicePaused()) << "music paused (background, sound off)";
+    mixer->resumeMusic();
+    EXPECT_FALSE(mixer->isDevicePaused());
+    mixer->stopMusic();
+    EXPECT_TRUE(mixer->isDevicePaused());
+
+    // An effect that ends by itself: the next frame finds the device idle.
+    writeTone(folder + "/blip.wav", 0.05f);
+    ASSERT_TRUE(mixer->playEffect(2, folder + "/blip.wav", false, 1.0f));
+    for (int i = 0; i < 200 && Mix_Playing(-1) > 0; ++i) SDL_Delay(5);
+    ASSERT_EQ(Mix_Playing(-1), 0) << "the blip ended";
+    EXPECT_FALSE(mixer->isDevicePaused());
+    fw::Director::getInstance().step(1.0f / 60.0f);
+    EXPECT_TRUE(mixer->isDevicePaused());
 }

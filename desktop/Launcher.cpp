@@ -237,6 +237,7 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     fw::FramePacer pacer;
     int frame = 0;
     bool stop = false;
+    bool started = false;
     // One logic step: the window's events and the script's lines of this step first, as if every
     // step were a frame of its own.
     auto oneStep = [&](bool draw) {
@@ -267,6 +268,11 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
             continue;
         }
         pacer.runDueSteps(oneStep);
+        // The first frame builds the first screen and decodes its pictures: real time starts after it.
+        if (frame > 0 && !started) {
+            started = true;
+            pacer.restart();
+        }
         double wait = pacer.secondsUntilNextStep();
         if (wait > 0.0) SDL_Delay(uint32_t(wait * 1000.0 + 0.5));
     }
@@ -288,6 +294,13 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         }
     }
     if (desktop) desktop->remember();
+    if (window) {
+        // What the frames cost, for the window benchmarks: how many were drawn, in part or whole.
+        const fw::Director::FrameCounts& counts = director.getFrameCounts();
+        fw::log("tidepool: %d logic steps; frames drawn whole %llu, in part %llu, not at all %llu; %llu steps dropped",
+                frame, static_cast<unsigned long long>(counts.full), static_cast<unsigned long long>(counts.damaged),
+                static_cast<unsigned long long>(counts.skipped), static_cast<unsigned long long>(pacer.getDroppedSteps()));
+    }
     director.setRenderer(nullptr);
     director.end();
     desktop.reset();

@@ -139,48 +139,128 @@ finally:
 
 
 
-def window_cpu_seconds(args, seconds, env):
-    """CPU seconds (user + system) a windowed program spends in `seconds`, pinned to two CPUs."""
-    cmd = ["taskset", "-c", "0,1", "timeout", "-s", "INT", str(seconds)] + args
-    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+PATHS = ["framebuffer", "software", "opengl"]
+SCREENS = [("game at rest", ["--start", "game", "--mode", "0"]),
+           ("bot playing", ["--start", "game", "--mode", "0", "--autoplay"]),
+           ("menu", ["--start", "menu"])]
+
+
+def cpu_ticks(pid):
+    """User + system clock ticks of process `pid` so far (all its threads)."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def window_run(args, env, settle, seconds):
+    """Runs a windowed program pinned to CPUs 0 and 1; after `settle` s measures its CPU for
+    `seconds` s, then stops it (SIGINT). Returns (CPU % of one CPU, peak RSS MiB, its output)."""
+    proc = subprocess.Popen(["taskset", "-c", "0,1"] + args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
+    time.sleep(settle)
+    start = cpu_ticks(proc.pid)
+    time.sleep(seconds)
+    end = cpu_ticks(proc.pid)
+    proc.send_signal(2)
+    output = proc.stdout.read().decode(errors="replace")
     _, _, usage = os.wait4(proc.pid, 0)
-    return usage.ru_utime + usage.ru_stime
+    return 100.0 * (end - start) / CLOCK_TICKS / seconds, usage.ru_maxrss / 1024.0, output
 
 
-def window_budget():
-    """The game in a window (a bot playing click) against a bare SDL window presenting 60 frames a
-    second, both on the same renderer path and two CPUs. Without a display, a private Xvfb serves."""
+def frame_counts(output):
+    """(frames the window completed, of them drawn, logic steps dropped) from the launcher's last
+    line; a frame with nothing changed is complete without drawing."""
+    m = re.search(r"frames drawn whole (\d+), in part (\d+), not at all (\d+); (\d+) steps dropped", output)
+    if not m:
+        return None
+    whole, part, skipped, dropped = (int(g) for g in m.groups())
+    return whole + part + skipped, whole + part, dropped
+
+
+def window_bench():
+    """Every drawing path: the bare SDL window and the game at rest, while the bot plays and on the
+    menu, side by side in one run on two CPUs, under a private Xvfb with SDL's dummy audio; medians
+    of rounds. Then the bot at 1080 x 1920 on the default path: frames drawn a second."""
     bare = os.path.join(build, "bench", "bare_window")
-    if not os.path.exists(bare) or not shutil.which("taskset"):
-        return "bare_window or taskset missing", None
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    xvfb = None
-    if not env.get("DISPLAY"):
-        if not shutil.which("Xvfb"):
-            return "no display and no Xvfb", None
-        env["DISPLAY"] = ":93"
-        xvfb = subprocess.Popen(["Xvfb", ":93", "-screen", "0", "800x1000x24"], stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
+    if not os.path.exists(bare) or not shutil.which("taskset") or not shutil.which("Xvfb"):
+        return None, "bare_window, taskset or Xvfb missing"
+    display = ":%d" % (90 + os.getpid() % 800)
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1200x2000x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.5)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", DISPLAY=display)
+    rounds = 1 if quick else 3
+    settle, seconds = (2.0, 3.0) if quick else (3.0, 6.0)
+    table = {}  # (program, path, screen) -> [(cpu, rss)]
+    folder = tempfile.mkdtemp(prefix="tidepool-window-")
     try:
-        seconds = 4 if quick else 8
-        folder = tempfile.mkdtemp(prefix="tidepool-window-")
-        game = window_cpu_seconds([launcher, "--start", "game", "--mode", "0", "--autoplay", "--data-dir", folder],
-                                  seconds, env)
-        shutil.rmtree(folder, ignore_errors=True)
-        reference = window_cpu_seconds([bare, str(seconds)], seconds, env)
+        for _ in range(rounds):
+            for path in PATHS:
+                cpu, rss, _ = window_run([bare, str(settle + seconds + 5), "540x960", path], env, settle, seconds)
+                table.setdefault(("bare", path, ""), []).append((cpu, rss))
+                for screen, args in SCREENS:
+                    shutil.rmtree(folder, ignore_errors=True)
+                    os.makedirs(folder)
+                    cpu, rss, _ = window_run([launcher, "--size", "540x960", "--renderer", path, "--data-dir", folder] +
+                                             args, env, settle, seconds)
+                    table.setdefault(("game", path, screen), []).append((cpu, rss))
+        # Frames a second at 1080 x 1920 while the bot plays: two runs of different length, so the
+        # start-up drops out of the difference.
+        big = {}
+        for path in PATHS:
+            counts = []
+            for length in (3.0, 3.0 + seconds):
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                cpu, rss, out = window_run([launcher, "--size", "1080x1920", "--renderer", path, "--data-dir", folder] +
+                                           SCREENS[1][1], env, length - 1.0, 1.0)
+                counts.append(frame_counts(out))
+            if None in counts:
+                big[path] = None
+                continue
+            (short, short_drawn, _), (long_, long_drawn, dropped) = counts
+            big[path] = ((long_ - short) / seconds, (long_drawn - short_drawn) / seconds, dropped)
     finally:
-        if xvfb:
-            xvfb.terminate()
-            xvfb.wait()
-    if reference <= 0:
-        return "the bare window used no CPU", None
-    ratio = game / reference
-    return "%.1f x (%.2f s vs %.2f s CPU)" % (ratio, game, reference), ratio <= 2.0
+        shutil.rmtree(folder, ignore_errors=True)
+        xvfb.terminate()
+        xvfb.wait()
+    med = {k: (statistics.median(c for c, _ in v), statistics.median(r for _, r in v)) for k, v in table.items()}
+    return (med, big), None
 
 
-measured, met = window_budget()
-rows.append(("CPU in a window at 60 fps vs a bare SDL window", "<= 2 x", measured, met))
+window, why = window_bench()
+if window is None:
+    rows.append(("CPU in a window vs a bare SDL window", "<= 2 x / 3 x / 6 x", why, None))
+else:
+    med, big = window
+    print("Window, 540 x 960, two CPUs, private Xvfb, dummy audio (medians; CPU % of one CPU):")
+    print("%-44s  %16s  %12s  %8s  %13s" % ("program", "game at rest CPU %", "playing CPU %", "menu CPU %", "peak RSS MiB"))
+    for path in PATHS:
+        b = med[("bare", path, "")]
+        print("%-44s  %16.1f  %12s  %8s  %13.0f" % ("bare SDL window, 60 fps, " + path, b[0], "-", "-", b[1]))
+    for path in PATHS:
+        g = [med[("game", path, s)] for s, _ in SCREENS]
+        name = "Tidepool, " + path + (" (default)" if path == PATHS[0] else "")
+        print("%-44s  %16.1f  %12.1f  %8.1f  %13.0f" % (name, g[0][0], g[1][0], g[2][0], max(x[1] for x in g)))
+    print()
+    for path in PATHS:
+        b = med[("bare", path, "")]
+        for (screen, _), limit in zip(SCREENS, (2.0, 3.0, 6.0)):
+            g = med[("game", path, screen)]
+            ratio = g[0] / b[0] if b[0] > 0 else float("inf")
+            rows.append(("window CPU, %s, %s path, vs the bare window" % (screen, path), "<= %g x" % limit,
+                         "%.1f x (%.1f %% vs %.1f %%)" % (ratio, g[0], b[0]), ratio <= limit))
+        peak = max(med[("game", path, s)][1] for s, _ in SCREENS)
+        rows.append(("peak RSS in a window, %s path" % path, "<= bare + 60 MiB",
+                     "%.0f MiB (bare %.0f MiB)" % (peak, b[1]), peak <= b[1] + 60))
+    for path in PATHS:
+        if big[path] is None:
+            rows.append(("frames a second at 1080x1920, bot playing, %s path" % path, "60 fps", "run failed", None))
+            continue
+        fps, drawn, dropped = big[path]
+        rows.append(("frames a second at 1080x1920, bot playing, %s path" % path, "60 fps",
+                     "%.1f fps (%.1f drawn), %d steps dropped" % (fps, drawn, dropped),
+                     (fps >= 59.0 and dropped == 0) if path == PATHS[0] else None))
 
 width = max(len(r[0]) for r in rows)
 print("%-*s  %-22s  %-30s  %s" % (width, "what", "budget", "measured", "verdict"))

@@ -1,10 +1,13 @@
-// The reference for the window budget: a bare SDL window that clears and presents 60 frames a second
-// on the same renderer path the game's window takes (accelerated when there is one, else software),
-// paced the same way. Usage: bare_window SECONDS [WxH].
+// The reference for the window budgets: a bare SDL window that clears and presents 60 frames a
+// second on a drawing path of the game's window, paced the same way. Usage:
+// bare_window SECONDS [WxH] [PATH], PATH one of framebuffer (SDL's software renderer into the
+// window's own framebuffer), software (the software renderer into the framebuffer SDL picks) or an
+// SDL render driver such as opengl; without PATH, accelerated when there is one, else software.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
@@ -17,8 +20,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
     }
+    const std::string path = argc > 3 ? argv[3] : "";
+    if (path == "framebuffer") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool software = path == "framebuffer" || path == "software";
+    if (!path.empty() && !software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, path.c_str());
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_Renderer* renderer =
+        window && !software ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());

@@ -50,6 +50,7 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open() {
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     if (frameCallback_) Director::getInstance().removeFrameStartCallback(frameCallback_);
+    wake();  // the audio thread must run to be stopped
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -61,7 +62,7 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 
 void SdlMixerAudioBackend::wake() {
     if (!devicePaused_ || device_ == 0) return;
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_UnlockAudioDevice(device_);
     devicePaused_ = false;
 }
 
@@ -70,7 +71,11 @@ void SdlMixerAudioBackend::pauseIfSilent() {
     bool effects = Mix_Playing(-1) - Mix_Paused(-1) > 0;
     bool music = Mix_PlayingMusic() && !Mix_PausedMusic();
     if (effects || music) return;
-    SDL_PauseAudioDevice(device_, 1);
+    // Holding the device's lock parks SDL's audio thread until something sounds again. Pausing the
+    // device would not: a paused device is still fed silence, and a device that never blocks
+    // (ALSA's null device) then keeps that thread spinning. The lock is recursive, so the mixer's
+    // own calls on this thread go on.
+    SDL_LockAudioDevice(device_);
     devicePaused_ = true;
 }
 

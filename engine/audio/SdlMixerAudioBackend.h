@@ -34,7 +34,7 @@ public:
     void preloadEffect(const std::string& fullPath) override;
     void unloadEffect(const std::string& fullPath) override;
 
-    // True while the sound device is paused because nothing sounds.
+    // True while the sound device is held (its thread parked) because nothing sounds.
     bool isDevicePaused() const { return devicePaused_; }
     // Pauses the device when nothing sounds any more (effects end on their own); called each frame.
     void pauseIfSilent();

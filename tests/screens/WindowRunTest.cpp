@@ -300,3 +300,35 @@ TEST_F(WindowRunTest, aWindowThatCrossesTheArtSizeTakesTheOtherSetAtTheNextScree
     EXPECT_EQ(log.find("no sprite frame named"), std::string::npos) << log;
     EXPECT_FALSE(scene->byClass("MainMenu").empty()) << log;
 }
+
+// The game's own keys: P (or a controller's Start, or its B as Back) pauses a running game and P
+// again resumes it; H asks for a hint, paid as the hint button is.
+TEST_F(WindowRunTest, gameKeysPauseResumeAndAskForAHint) {
+    struct Case {
+        const char* name;
+        const char* lines;
+        bool paused;
+        const char* coins;
+    } cases[] = {
+        {"p", "at 420 window key P press\n", true, "2000"},
+        {"p-twice", "at 420 window key P press\nat 440 window key P press\n", false, "2000"},
+        {"h", "at 420 window key H press\n", false, "1900"},
+        {"start", "at 420 window pad start press\n", true, "2000"},
+        {"b", "at 420 window pad b press\n", true, "2000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(std::system(("rm -rf '" + data + "'").c_str()), 0);
+        std::string script = "at 20 window pad add\nat 40 down 200 360\nat 42 up 200 360\n" + std::string(c.lines);
+        ASSERT_EQ(run(c.name, "--start game --mode 2", script, 480), 0) << log;
+        ASSERT_NE(scene, nullptr) << log;
+        bool resumeShown = false;
+        for (const DumpedNode* n : scene->byFrame("btn_resume.png")) resumeShown |= n->shown();
+        EXPECT_EQ(resumeShown, c.paused);
+        bool coinsShown = false;
+        for (const DumpedNode* n : scene->findAll([&](const DumpedNode& n) { return n.hasText && n.text == c.coins; })) {
+            coinsShown |= n->shown() || c.paused;  // paused, the coin bar hides behind the pause bar
+        }
+        EXPECT_TRUE(coinsShown) << "no " << c.coins << " coins on show";
+    }
+}

@@ -131,6 +131,7 @@ JNIEXPORT void JNICALL Java_tidepool_fw_TidepoolRenderer_nativeInit(JNIEnv*, jcl
             static_cast<int>(height));
     if (g_renderer) g_renderer->contextLost();
     fw::TextureCache::getInstance()->reloadAllTextures();
+    fw::Director::getInstance().requestFullRedraw();
     fw::NotificationCenter::getInstance()->postNotification("event_come_to_foreground", nullptr);
 }
 

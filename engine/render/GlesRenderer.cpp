@@ -86,6 +86,8 @@ GlesRenderer::~GlesRenderer() {
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (program_) glDeleteProgram(program_);
+    if (targetTexture_) glDeleteTextures(1, &targetTexture_);
+    if (targetFramebuffer_) glDeleteFramebuffers(1, &targetFramebuffer_);
 }
 
 void GlesRenderer::forget() {
@@ -93,6 +95,9 @@ void GlesRenderer::forget() {
     failedUploads_.clear();
     program_ = 0;
     vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
+    targetTexture_ = targetFramebuffer_ = 0;
+    targetW_ = targetH_ = 0;
+    targetValid_ = false;
     broken_ = false;
 }
 
@@ -163,6 +168,37 @@ bool GlesRenderer::ensureContextObjects() {
     return true;
 }
 
+bool GlesRenderer::ensureTarget() {
+    const int w = int(viewport_.framePixels.width), h = int(viewport_.framePixels.height);
+    if (targetFramebuffer_ && w == targetW_ && h == targetH_) return true;
+    if (targetTexture_) glDeleteTextures(1, &targetTexture_);
+    if (targetFramebuffer_) glDeleteFramebuffers(1, &targetFramebuffer_);
+    targetTexture_ = targetFramebuffer_ = 0;
+    targetValid_ = false;
+    if (w <= 0 || h <= 0) return false;
+    glGenTextures(1, &targetTexture_);
+    glBindTexture(GL_TEXTURE_2D, targetTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    setFilter(false);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &targetFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture_, 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(surfaceFramebuffer_));
+    if (!complete) {
+        logAt(LogLevel::Error, "GlesRenderer: no %dx%d framebuffer to keep the picture in", w, h);
+        glDeleteTextures(1, &targetTexture_);
+        glDeleteFramebuffers(1, &targetFramebuffer_);
+        targetTexture_ = targetFramebuffer_ = 0;
+        return false;
+    }
+    targetW_ = w;
+    targetH_ = h;
+    return true;
+}
+
 const GlesRenderer::Upload* GlesRenderer::uploaded(Texture2D* texture) {
     uint64_t id = texture->getUniqueId();
     auto it = uploads_.find(id);
@@ -208,9 +244,61 @@ void GlesRenderer::beginFrame(const Color4B& clear) {
     vertices_.clear();
     batches_.clear();
     clips_.clear();
+    damage_.clear();
+    damagedFrame_ = false;
     drawCount_ = 0;
     quadCount_ = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &surfaceFramebuffer_);
     ensureContextObjects();
+}
+
+void GlesRenderer::beginDamagedFrame(const Color4B& clear, const std::vector<Rect>& damage) {
+    beginFrame(clear);
+    if (!canDrawDamageOnly()) return;  // drawn whole after all
+    damagedFrame_ = true;
+    for (const Rect& r : damage) damage_.push_back(clipToPixels(viewport_, r, nullptr));
+}
+
+void GlesRenderer::skipFrame() {
+    drawCount_ = 0;
+    quadCount_ = 0;
+    if (!copyOnSkip_ || !canDrawDamageOnly()) return;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &surfaceFramebuffer_);
+    vertices_.clear();
+    copyTargetToSurface();
+}
+
+void GlesRenderer::copyTargetToSurface() {
+    const int w = targetW_, h = targetH_;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(surfaceFramebuffer_));
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(program_);
+    glUniform2f(surfaceUniform_, float(w), float(h));
+    glUniform1i(samplerUniform_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targetTexture_);
+    // The kept picture's rows run bottom up: the surface's top-left pixel shows its (0, 1).
+    const size_t first = vertices_.size();
+    const float fw = float(w), fh = float(h);
+    vertices_.push_back(Vertex{0, fh, 0, 0, 255, 255, 255, 255});
+    vertices_.push_back(Vertex{fw, fh, 1, 0, 255, 255, 255, 255});
+    vertices_.push_back(Vertex{0, 0, 0, 1, 255, 255, 255, 255});
+    vertices_.push_back(Vertex{fw, 0, 1, 1, 255, 255, 255, 255});
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(4 * sizeof(Vertex)), &vertices_[first], GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(GLuint(positionAttribute_));
+    glEnableVertexAttribArray(GLuint(texCoordAttribute_));
+    glEnableVertexAttribArray(GLuint(colorAttribute_));
+    glVertexAttribPointer(GLuint(positionAttribute_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(GLuint(texCoordAttribute_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(GLuint(colorAttribute_), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
 }
 
 void GlesRenderer::addQuad(unsigned texture, uint64_t textureId, bool linear, const Vec2 pixels[4],
@@ -294,15 +382,33 @@ void GlesRenderer::endFrame() {
         fw::log("GlesRenderer: frame ended with %zu clip rectangle(s) still pushed", clips_.size());
         clips_.clear();
     }
-    if (!program_) return;
+    if (!program_ || !ensureTarget()) return;
     const int w = int(viewport_.framePixels.width), h = int(viewport_.framePixels.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glClearColor(clear_.r / 255.0f, clear_.g / 255.0f, clear_.b / 255.0f, clear_.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (damagedFrame_) {
+        // Only the damaged rectangles are cleared, exactly as their clips will let the scene through.
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelRect& r : damage_) {
+            if (r.empty()) continue;
+            glScissor(r.x, h - (r.y + r.h), r.w, r.h);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     quadCount_ = int(vertices_.size() / 4);
+    flushBatches(w, h);
+    targetValid_ = true;
+    copyTargetToSurface();
+}
+
+void GlesRenderer::flushBatches(int w, int h) {
     if (batches_.empty()) return;
 
     glEnable(GL_BLEND);

@@ -4,6 +4,11 @@
 // vertex array, sent once into one streaming buffer, and drawn in batches: a new batch only where
 // the texture or the clip changes, so a game frame is a handful of draw calls. Blending is straight
 // (not premultiplied) alpha, as the pictures are stored. Clip rectangles are scissor rectangles.
+//
+// Frames are drawn into a texture of the surface's size that keeps its pixels (the surface itself
+// may lose them at every swap, as a GLSurfaceView's does), then copied onto the surface with one
+// quad. So a damaged frame redraws only its rectangles, and a frame with nothing changed draws no
+// scene at all: it only copies the kept picture, for hosts that swap after every frame.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +37,17 @@ public:
     const Viewport& getViewport() const { return viewport_; }
 
     void beginFrame(const Color4B& clear) override;
-    // Sends the frame's vertices and issues its draw calls (it does not swap buffers: the owner of
-    // the surface presents).
+    void beginDamagedFrame(const Color4B& clear, const std::vector<Rect>& damage) override;
+    // True once a whole frame has been drawn into the kept picture in this context.
+    bool canDrawDamageOnly() const override { return targetValid_ && program_ != 0; }
+    // Sends the frame's vertices, issues its draw calls into the kept picture and copies that onto
+    // the framebuffer that was bound when the frame began (it does not swap: the surface's owner
+    // presents).
     void endFrame() override;
+    // Nothing changed: no scene is drawn; the kept picture is copied onto the surface again unless
+    // setCopyOnSkip(false) (a host that presents only frames it was told changed).
+    void skipFrame() override;
+    void setCopyOnSkip(bool copy) { copyOnSkip_ = copy; }
     void drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels, bool rotated, const Vec2 corners[4],
                           const Color4B& tint) override;
     void drawSolidQuad(const Vec2 corners[4], const Color4B& color) override;
@@ -47,7 +60,7 @@ public:
     // texture again from its picture.
     void contextLost();
 
-    // Draw calls and quads of the last frame.
+    // Draw calls and quads of the last frame's scene (the copy onto the surface not counted).
     int getDrawCount() const { return drawCount_; }
     int getQuadCount() const { return quadCount_; }
     // False when the shaders would not build in this context (logged once; nothing is drawn).
@@ -73,6 +86,9 @@ private:
     };
 
     bool ensureContextObjects();
+    bool ensureTarget();
+    void copyTargetToSurface();
+    void flushBatches(int w, int h);
     const Upload* uploaded(Texture2D* texture);
     void addQuad(unsigned texture, uint64_t textureId, bool linear, const Vec2 pixels[4], const Vec2 uv[4],
                  const Color4B& color);
@@ -91,6 +107,14 @@ private:
     int surfaceUniform_ = -1, samplerUniform_ = -1;
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
     bool broken_ = false;
+    // The kept picture: a texture the size of the surface behind a framebuffer object.
+    unsigned targetTexture_ = 0, targetFramebuffer_ = 0;
+    int targetW_ = 0, targetH_ = 0;
+    bool targetValid_ = false;
+    bool copyOnSkip_ = true;
+    int surfaceFramebuffer_ = 0;  // what was bound when the frame began
+    std::vector<PixelRect> damage_;
+    bool damagedFrame_ = false;
     int observerHandle_ = 0;
     int drawCount_ = 0;
     int quadCount_ = 0;

@@ -15,6 +15,7 @@
 #include "StartTargets.h"
 #include "render/GlesRenderer.h"
 #include "render/OffscreenRenderer.h"
+#include "core/LayerColor.h"
 #include "sprites/TextureCache.h"
 
 namespace {
@@ -129,6 +130,54 @@ TEST_F(GlesRendererTest, aContextLostMidGameDrawsTheSameNextFrame) {
     EXPECT_GT(gles->getQuadCount(), 100);
     // A renderer that did not know the context went would draw with names the new context lacks.
     fwtest::writePng(scenetest::screenshotPath("gles-after-context-loss.png"), after);
+}
+
+TEST_F(GlesRendererTest, damagedFramesShowWhatAWholeRedrawShowsAndAnUnchangedFrameDrawsNothing) {
+    // The director draws a bot's game into the renderer, whole or only its damage; every so often
+    // the same frame is drawn whole by a second renderer and the two surfaces compared.
+    fw::GlesRenderer whole(fw::Size(kWidth, kHeight));
+    whole.setDesignResolution(Resources::resourceSize);
+    fw::Director& director = fw::Director::getInstance();
+    director.setRenderer(gles.get());
+    InGame* game = startGame(2);
+    ASSERT_NE(game, nullptr);
+    AutoPlayer bot;
+    int damaged = 0, skipped = 0, compared = 0;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        bot.tick(scenetest::kFrameSec);
+        director.step(scenetest::kFrameSec);
+        if (director.getLastFrameKind() == fw::Director::FrameKind::Skipped) {
+            ++skipped;
+            EXPECT_EQ(gles->getDrawCount(), 0) << "frame " << frame;
+        }
+        if (director.getLastFrameKind() != fw::Director::FrameKind::Damaged) continue;
+        ++damaged;
+        if (damaged % 15 != 1) continue;
+        fw::Image kept = egl.read();
+        draw(whole);
+        fw::Image redrawn = egl.read();
+        egltest::Difference d = egltest::compare(redrawn, kept, 0, 0);
+        EXPECT_EQ(d.pixelsOver, 0u) << "frame " << frame << ", largest difference " << d.largest;
+        if (d.pixelsOver) fwtest::writePng(scenetest::screenshotPath("gles-damage-differences.png"), d.marks);
+        ++compared;
+    }
+    EXPECT_GT(damaged, 30);
+    EXPECT_GT(compared, 2);
+
+    // A screen that does not move: after its first frame nothing is drawn, and the surface still
+    // shows the kept picture.
+    fw::Scene* still = fw::Scene::create();
+    still->addChild(fw::LayerColor::create(fw::Color4B(30, 90, 160, 255)));
+    director.replaceScene(still);
+    for (int i = 0; i < 3; ++i) director.step(scenetest::kFrameSec);
+    fw::Image first = egl.read();
+    director.step(scenetest::kFrameSec);
+    EXPECT_EQ(director.getLastFrameKind(), fw::Director::FrameKind::Skipped);
+    EXPECT_EQ(gles->getDrawCount(), 0);
+    EXPECT_EQ(egltest::compare(egl.read(), first, 0, 0).pixelsOver, 0u);
+    EXPECT_EQ(first.at(kWidth / 2, kHeight / 2)[2], 160);
+    director.setRenderer(nullptr);
+    std::printf("%d damaged frames, %d with nothing to draw\n", damaged, skipped);
 }
 
 }  // namespace

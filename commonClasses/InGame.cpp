@@ -944,7 +944,6 @@ void InGame::failedPair(int f, int cell) {
 
 void InGame::pairRipples(int f, int cell) {
     SoundManager* sound = SoundManager::sharedInstance();
-    const bool pendingBefore = !swap->getDieTiles().empty();
     int r = swap->allowSwap(f, cell);
     if (r == 0) {
         sound->playEffectExchangeFail();
@@ -952,12 +951,7 @@ void InGame::pairRipples(int f, int cell) {
         return;
     }
     sound->playEffectAttached();
-    if (pendingBefore) {
-        score->setComboCount(score->getComboCount() + 1);
-        comboAction(score->getComboCount());
-    } else {
-        score->setComboCount(1);
-    }
+    comboForMove();
     MyTile* atF = swap->getTile(f);
     MyTile* atCell = swap->getTile(cell);
     atF->setBaState(r == 2 || r == 3 ? MyTile::STATE_MARKED : MyTile::STATE_IDLE);
@@ -997,7 +991,6 @@ bool InGame::pairClassic(int f, int cell) {
         animSelect(nullptr, tileSprites[cell]);
         return false;
     }
-    const bool pendingBefore = !swap->getDieTiles().empty();
     bool accepted = swap->allowSwap(f, cell) != 0;
     if (accepted) accepted = swap->swapAllowExchange(f, cell);
     if (!accepted) {
@@ -1005,12 +998,7 @@ bool InGame::pairClassic(int f, int cell) {
         nexchange(f, cell);
         return true;
     }
-    if (!pendingBefore) {
-        score->setComboCount(1);
-    } else {
-        score->setComboCount(score->getComboCount() + 1);
-        comboAction(score->getComboCount());
-    }
+    comboForMove();
     for (int c : {f, cell}) {
         MyTile* t = swap->getTile(c);
         t->setBaState(t->getState());
@@ -2423,6 +2411,17 @@ void InGame::comboAction(int count) {
         const float newWidth = label->getContentSize().width;
         // The right edge stays against the "c".
         if (newWidth != oldWidth) label->setPositionX(label->getPositionX() + (oldWidth - newWidth) / 2.0f);
+    }
+}
+
+void InGame::comboForMove() {
+    // Read after the exchange rule, which has queued this move's groups: an accepted move always
+    // adds one and opens the combo window. The window, not this test, is what ends a combo.
+    if (!swap->getDieTiles().empty()) {
+        score->setComboCount(score->getComboCount() + 1);
+        comboAction(score->getComboCount());
+    } else {
+        score->setComboCount(1);
     }
 }
 

@@ -227,6 +227,8 @@ public:
     void hotAction();
     void loadComboResources();
     void comboAction(int count);
+    // An accepted exchange of ripples or classic counts in the combo.
+    void comboForMove();
     void comboFailAction(float dt = 0.0f);
     void comboAddBubble();
     void comboBubble(float dt = 0.0f);

@@ -179,6 +179,7 @@ std::string describeSimulation(const SimulationSummary& summary) {
         "  bombs: mean %.2f a game\n"
         "  hot modes: mean %.2f a game\n"
         "  missions completed: mean %.2f a game\n"
+        "  best combo: mean %.2f a game\n"
         "  speed: %.2f games a second, %.0fx real time (%.1f s of game time in %.3f s)\n"
         "  playing speed: %.0fx real time (without the %.1f ms a game takes to build its scene)\n"
         "  heap in use: %.2f MiB after game %d, %.2f MiB after game %zu\n"
@@ -190,6 +191,7 @@ std::string describeSimulation(const SimulationSummary& summary) {
         mean(column(games, [](const SimulatedGame& g) { return g.bombs; })),
         mean(column(games, [](const SimulatedGame& g) { return g.hotModes; })),
         mean(column(games, [](const SimulatedGame& g) { return g.missions; })),
+        mean(column(games, [](const SimulatedGame& g) { return g.bestCombo; })),
         summary.wallSec > 0 ? double(games.size()) / summary.wallSec : 0.0,
         summary.wallSec > 0 ? gameSec / summary.wallSec : 0.0, gameSec, summary.wallSec,
         summary.wallSec > summary.buildSec ? gameSec / (summary.wallSec - summary.buildSec) : 0.0,
@@ -306,6 +308,7 @@ int runSimulation(const LaunchOptions& options) {
         game.hotModes = score->getThot();
         game.moves = bot->getMoves() - movesBefore;
         game.missions = missionsOf(playing);
+        game.bestCombo = score->getHcombo();
         game.hash = hashOf(playing, game.score, frame);
         // The panel counts and stores the results, as a player watching it would let it.
         for (int i = 0; i < kPanelFrames && game.finished; ++i) director.step(kFrameSec);

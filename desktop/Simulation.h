@@ -18,6 +18,7 @@ struct SimulatedGame {
     int bombs = 0;
     int hotModes = 0;
     int missions = 0;
+    int bestCombo = 0;  // the longest combo of the game
     int frames = 0;
     bool finished = false;  // the game-over panel was reached within the frame cap
     // The board (kind and state of every cell), the score and the clock when the game ended, hashed:

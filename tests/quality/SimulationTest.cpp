@@ -18,6 +18,7 @@ SimulatedGame gameScoring(long long score, int level = 1, int moves = 0) {
     SimulatedGame g;
     g.score = score;
     g.level = level;
+    g.bestCombo = level + 1;
     g.moves = moves;
     g.frames = 600;
     g.finished = true;
@@ -70,6 +71,7 @@ TEST(SimulationTest, summaryGivesMeanMedianAndMaximumOfTheGames) {
         EXPECT_NE(text.find(c.expected), std::string::npos) << text;
         EXPECT_NE(text.find("mode 2 (classic)"), std::string::npos) << text;
         EXPECT_NE(text.find("level reached: mean 3.00"), std::string::npos) << text;
+        EXPECT_NE(text.find("best combo: mean 4.00"), std::string::npos) << text;
         // Each game is 10 s of game time; all of them took one second.
         EXPECT_NE(text.find(std::to_string(10 * c.scores.size()) + "x real time"), std::string::npos) << text;
     }
@@ -137,6 +139,10 @@ TEST(SimulationTest, botPlaysWholeGamesOfEveryModeAndTheSameSeedRepeats) {
         const std::string scores = lineStartingWith(first, "  score:");
         ASSERT_FALSE(scores.empty()) << first;
         EXPECT_EQ(scores.find("max 0"), std::string::npos) << "the bot scored nothing: " << first;
+        // A quick player's exchanges follow each other within the combo window in every mode.
+        const std::string combo = lineStartingWith(first, "  best combo: mean ");
+        ASSERT_FALSE(combo.empty()) << first;
+        EXPECT_GT(std::atof(combo.c_str() + std::string("  best combo: mean ").size()), 1.0) << combo;
         const std::string again = launch(args + "b'", code);
         ASSERT_EQ(code, 0);
         EXPECT_EQ(lineStartingWith(again, "  score:"), scores);

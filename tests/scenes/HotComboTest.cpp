@@ -15,6 +15,18 @@ protected:
         return n;
     }
     fw::LabelBMFont* comboCount() const { return dynamic_cast<fw::LabelBMFont*>(game->comboNode->getChildByTag(1)); }
+    // True while a combo badge with `text` floats beside some points.
+    bool comboBadgeShowing(const std::string& text) const {
+        for (fw::Node* child : game->getContentLayer()->getChildren()) {
+            auto* badge = dynamic_cast<fw::Sprite*>(child);
+            if (!badge || badge->getDisplayFrameName().rfind("icon-combo", 0) != 0) continue;
+            for (fw::Node* part : badge->getChildren()) {
+                auto* label = dynamic_cast<fw::LabelBMFont*>(part);
+                if (label && label->getString() == text) return true;
+            }
+        }
+        return false;
+    }
 };
 
 }  // namespace
@@ -142,4 +154,39 @@ TEST_F(HotComboTest, aWiderCountGrowsToTheLeftWhileComboStaysInPlace) {
     EXPECT_GT(label->getContentSize().width, 0);
     EXPECT_NEAR(label->getPositionX() + label->getContentSize().width / 2.0f, right9, 0.01f);
     EXPECT_FLOAT_EQ(game->comboNode->getChildByTag(2)->getPositionX(), letterX);
+}
+
+// Two accepted exchanges through the touch handlers: the second, 1.5 s after the first, raises the
+// combo to 2 and its points carry the x2 badge; 3.5 s apart the window has closed and each counts 1.
+// (Fish line up in the top row, starfish in the bottom row, so the first refill cannot reach the
+// second pair.)
+TEST_F(HotComboTest, exchangesOfRipplesAndClassicBuildACombo) {
+    std::vector<std::string> fish, star;
+    const playtest::Picture board =
+        playtest::with(playtest::with(playtest::kDiagonals, {56, 57, 50}, 'F', fish), {0, 1, 10}, 'T', star);
+    struct Case {
+        int mode;
+        float gap;
+        int second;  // the combo after the second exchange
+    };
+    for (const Case& c : {Case{Swap::MODE_CLASSIC, 1.5f, 2}, Case{Swap::MODE_CLASSIC, 3.5f, 1},
+                          Case{Swap::MODE_RIPPLES, 1.5f, 2}, Case{Swap::MODE_RIPPLES, 3.5f, 1}}) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " gap " + std::to_string(c.gap));
+        play(c.mode, board);
+        tapCell(50);
+        tapCell(58);
+        EXPECT_EQ(score->getComboCount(), 1);
+        step(c.gap);
+        tapCell(10);
+        tapCell(2);
+        EXPECT_EQ(score->getComboCount(), c.second);
+        bool badge = false;
+        for (int frame = 0; frame < 180 && !badge; ++frame) {
+            step(scenetest::kFrameSec);
+            badge = comboBadgeShowing("x2");
+        }
+        EXPECT_EQ(badge, c.second == 2) << "the x2 badge beside the second exchange's points";
+        EXPECT_FLOAT_EQ(game->comboNode->getScale(), c.second == 2 ? 1.0f : 0.0f);
+        fw::Director::getInstance().end();
+    }
 }

@@ -1648,7 +1648,8 @@ void InGame::lineToMove(const fw::Vec2& point) {
         lineTiles[9]->removeFromParent(true);
         lineTiles.pop_back();
         fw::Sprite* spare = fw::Sprite::createWithSpriteFrame(lineTiles[7]->getDisplayFrame());
-        spare->setPosition(lineTiles[1]->getPosition() - step);
+        // One pitch below the low spare, which becomes the first cell's sprite.
+        spare->setPosition(lineTiles[0]->getPosition() - step);
         bm->addChild(spare);
         lineTiles.insert(lineTiles.begin(), fw::RefPtr<fw::Sprite>(spare));
         rotateLine(true);

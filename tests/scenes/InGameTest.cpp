@@ -614,6 +614,39 @@ TEST_F(InGameTest, lineDragTurnsFromRowToColumnWithinAQuarterCell) {
     touch(fw::TouchPhase::Ended, up);
 }
 
+// A row dragged 44 points right (a column 44 points up) wraps once at its high end: every sprite of
+// the line then shows the tile the board holds for its place and stands one pitch from the next,
+// the spare at the low end one pitch before the first cell's sprite.
+TEST_F(InGameTest, lineDragPastHalfACellShowsTheBoardAsItIsAfterTheWrap) {
+    for (bool row : {true, false}) {
+        SCOPED_TRACE(row ? "row" : "column");
+        start(Swap::MODE_LINE, kDiagonals);
+        const float c = game->cellPitch();
+        ASSERT_GT(44.0f, c / 2.0f) << "44 points take the last sprite off the board";
+        const fw::Vec2 along = row ? fw::Vec2(1.0f, 0.0f) : fw::Vec2(0.0f, 1.0f);
+        touch(fw::TouchPhase::Began, worldOf(27));
+        for (int k = 1; k <= 4; ++k) touch(fw::TouchPhase::Moved, worldOf(27) + along * (11.0f * float(k)));
+        ASSERT_EQ(game->lineTiles.size(), 10u);
+        const std::vector<int> cells = game->lineCells(27, row ? 1 : 8);
+        const fw::Vec2 first = game->lineTiles[1]->getPosition();
+        EXPECT_LT(first.distance(game->cellCentre(cells[0])), c / 2.0f + 1.0f) << "the line turned one cell";
+        for (size_t e = 0; e < 10; ++e) {
+            // Element e stands for the line's place e - 1, taken round the line.
+            const std::string kind = game->swap->getTile(cells[(e + 7) % 8])->getName();
+            EXPECT_EQ(game->lineTiles[e]->getDisplayFrameName(), "blocks_" + kind + ".png") << "element " << e;
+            const fw::Vec2 want = first + along * (c * (float(e) - 1.0f));
+            EXPECT_TRUE(game->lineTiles[e]->getPosition().fuzzyEquals(want, 1.5f))
+                << "element " << e << " at " << game->lineTiles[e]->getPosition().x << ","
+                << game->lineTiles[e]->getPosition().y << ", wanted " << want.x << "," << want.y;
+        }
+        touch(fw::TouchPhase::Ended, worldOf(27) + along * 44.0f);
+        step(1.0f);
+        EXPECT_EQ(wrongPictures(), std::vector<int>{});
+        EXPECT_EQ(offCentre(), std::vector<int>{});
+        fw::Director::getInstance().end();
+    }
+}
+
 TEST_F(InGameTest, lineTouchOnABombDetonatesInsteadOfDragging) {
     std::vector<std::string> storage;
     start(Swap::MODE_LINE, with(kDiagonals, {27}, 'B', storage));

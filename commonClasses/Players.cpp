@@ -154,7 +154,16 @@ void Players::writePlace(const _Player& player, int modeType, int place) {
     store->setStringForKey(keyFor(modeType, place, 6).c_str(), player.title);
 }
 
+void Players::loadListOfCurrentMode() {
+    if (loadedModeType_ == currentModeType()) return;
+    // Writing another mode's list (or one never read) into this mode's places would leave them
+    // part-written: the next load would throw the stored list away.
+    fw::log("local list of mode %d not loaded yet; loading it first", currentModeType());
+    loadLocalData();
+}
+
 void Players::savePlayerToLocal(_Player player, int place) {
+    loadListOfCurrentMode();
     if (place < 1 || place > 9) {
         fw::log("save player error: the place:%d not in(1-9).", place);
         return;
@@ -168,6 +177,7 @@ void Players::savePlayerToLocal(_Player player, int place) {
 }
 
 void Players::updateLocalData(int index) {
+    loadListOfCurrentMode();
     if (index < 0 || index > 8) {
         fw::log("update local data error: the index:%d not in(0-8).", index);
         return;
@@ -336,6 +346,7 @@ void Players::setLocalPlayerID() {
 }
 
 void Players::localPlayerUpOne() {
+    loadListOfCurrentMode();
     const int place = localPRankInLocal_;
     if (place < 2 || place > 9) {
         fw::log("local player up one: place %d has no place above it", place);
@@ -355,6 +366,7 @@ void Players::localPlayerUpOne() {
 }
 
 void Players::localplayerRankCheck() {
+    loadListOfCurrentMode();
     while (localPRankInLocal_ > 1 && localPRankInLocal_ <= 9 &&
            players_[localPRankInLocal_ - 1].scores > players_[localPRankInLocal_ - 2].scores) {
         localPlayerUpOne();
@@ -362,6 +374,7 @@ void Players::localplayerRankCheck() {
 }
 
 void Players::updateLocalplayerData() {
+    loadListOfCurrentMode();
     if (localPRankInLocal_ < 1 || localPRankInLocal_ > 9) {
         fw::log("update local player data: no local place (%d)", localPRankInLocal_);
         return;
@@ -372,6 +385,7 @@ void Players::updateLocalplayerData() {
 }
 
 void Players::saveNewHSFLocalplayer() {
+    loadListOfCurrentMode();
     if (localPRankInLocal_ < 1 || localPRankInLocal_ > 9) {
         fw::log("save new high score: no local place (%d)", localPRankInLocal_);
         return;
@@ -393,6 +407,7 @@ void Players::saveNewHSFLocalplayer() {
 }
 
 void Players::changePhoto(int photo, int modeType) {
+    loadListOfCurrentMode();
     if (localPRankInLocal_ < 1 || localPRankInLocal_ > 9) {
         fw::log("change photo: no local place (%d)", localPRankInLocal_);
         return;
@@ -431,10 +446,8 @@ void Players::updateLocalPlayers(std::string scores) {
         return;
     }
     if (InvokingJava::getRetrieveDataState() == 3) return;
-    if (loadedModeType_ != modeType) {
-        // Merging into a list that was never read would overwrite the stored one with defaults.
-        loadLocalData();
-    }
+    // Merging into a list that was never read would overwrite the stored one with defaults.
+    loadListOfCurrentMode();
     if (localPRankInLocal_ < 1 || localPRankInLocal_ > 9) localPRankInLocal_ = 9;
 
     // Host records pass the same checks as stored ones, so one odd field cannot make the next load

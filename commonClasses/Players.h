@@ -64,6 +64,9 @@ public:
     static const char* const kLocalPlayerMark;  // "localplayerid"
 
 private:
+    // Loads the current mode's list unless it is the one in memory; every writer of the list calls
+    // it first.
+    void loadListOfCurrentMode();
     Players();
     // Writes the six keys of a place without opening a transaction (callers hold one).
     void writePlace(const _Player& player, int modeType, int place);

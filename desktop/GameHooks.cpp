@@ -88,6 +88,8 @@ void registerGameStartTargets(StartTargets& targets) {
                                                            "countLine", "countJumple"};
                      Score* score = Score::sharedScore();
                      score->setModeType(mode);
+                     // The game-over panel compares with, and stores into, the mode's own list.
+                     Players::sharedPlayers()->loadLocalData();
                      score->setToShowHelpIngame(fw::UserDefault::getInstance()->getIntegerForKey(counts[mode], 0) == 0);
                      return InGame::scene(mode);
                  }});

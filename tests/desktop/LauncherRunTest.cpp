@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "store/UserDefault.h"
+
 namespace {
 
 std::string outputFolder() {
@@ -134,4 +136,17 @@ TEST(LauncherRunTest, debugLinesOnlyWithVerbose) {
         EXPECT_NE(text.find("tidepool: assets from "), std::string::npos) << text;
         EXPECT_EQ(text.find("the winSize height is ") != std::string::npos, verbose) << text;
     }
+}
+
+// A game started directly (the command for a bot game) reads its mode's local list first, as the
+// versus screen's start does: on a fresh store the mode's nine places are there once it has begun.
+TEST(LauncherRunTest, aGameStartedDirectlyReadsItsModesListFirst) {
+    const std::string folder = outputFolder() + "/game-list";
+    ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+    ASSERT_EQ(launch("--headless --start game --mode 2 --frames 5 --data-dir '" + folder + "'"), 0);
+    fw::UserDefault::setDataDirectory(folder);
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    EXPECT_EQ(store->getStringForKey("leader2p1m4", ""), "Captain Murk");
+    EXPECT_EQ(store->getStringForKey("leader2p9m5", ""), "localplayerid");
+    store->close();
 }

@@ -428,3 +428,36 @@ TEST_F(PlayersTest, mergeIntoAModeNotYetLoadedLoadsItsListFirst) {
     EXPECT_EQ(storedAliases(4), aliases());
     EXPECT_EQ(storedText(0, 1, 4), "Captain Murk") << "the list of mode 0 is untouched";
 }
+
+// A game started straight into a mode, with another mode's list in memory (jumple's rivals score
+// lower): the best the game-over panel stores, and the climb the versus screen plays after it, go
+// into the played mode's own list, which the next launch then finds whole.
+TEST_F(PlayersTest, aBestSetWithAnotherModesListInMemoryIsStoredInThePlayedModesList) {
+    chooseMode(4);
+    Score::sharedScore()->setModeType(2);
+    players_->setNewHighscore(500000);
+    players_->setNewLevel(6);
+    players_->saveNewHSFLocalplayer();
+    players_->updateLocalplayerData();
+    players_->localplayerRankCheck();
+    EXPECT_EQ(players_->getLocalPRankInLocal(), 4) << "past 350000, below 805000";
+
+    fw::UserDefault::getInstance()->close();  // the next launch
+    fw::LogCapture capture;
+    chooseMode(2);
+    EXPECT_EQ(capture.text().find("local disk have no data!"), std::string::npos) << capture.text();
+    EXPECT_EQ(players_->getLocalPRankInLocal(), 4);
+    EXPECT_EQ(players_->getPlayer(3).scores, 500000);
+    EXPECT_EQ(players_->getPlayer(3).level, 6);
+    std::vector<std::string> rivals;
+    for (const std::string& alias : storedAliases(2)) {
+        if (alias != "You") rivals.push_back(alias);
+    }
+    EXPECT_EQ(rivals, kOpponents) << "every rival keeps its name and order";
+    for (int index = 0; index < 9; ++index) {
+        const _Player p = players_->getPlayer(index);
+        EXPECT_EQ(p.playerID, index == 3 ? "localplayerid" : "") << index;
+        const long long rivalScores[9] = {1455000, 990000, 805000, 500000, 350000, 285500, 185000, 76000, 40000};
+        EXPECT_EQ(p.scores, rivalScores[index]) << index;
+    }
+}

@@ -138,8 +138,15 @@ void InterstitialScreen::goIngame(fw::Ref*) {
 
 void InterstitialScreen::startGame(float) {
     Players* players = Players::sharedPlayers();
-    players->localplayerRankCheck();
-    players->setNewHighscore(0);
+    // After Go the versus screen has credited the pending best to the list; a restart from the
+    // game-over panel comes here with a best it has not shown yet, which stays pending so the
+    // versus screen shows it, with its climb and tip, when the player goes back there.
+    const long long pending = players->getNewHighscore();
+    const long long listed = players->getPlayer(players->getLocalPRankInLocal() - 1).scores;
+    if (pending <= listed) {
+        players->localplayerRankCheck();
+        players->setNewHighscore(0);
+    }
     fw::Scene* next = LocalLists::scene();
     if (auto* lists = dynamic_cast<LocalLists*>(next->getChildByTag(LocalLists::kLayerTag))) lists->setToScene(3);
     fw::Director::getInstance().replaceScene(fw::TransitionFade::create(1.0f, next, fw::Color3B(0, 0, 0)));

@@ -747,6 +747,9 @@ void StartGame::updateLoadingBar(float) {
 }
 
 void StartGame::rebuildFromList() {
+    // A knock-out under way goes with the old rows (its end never comes); the new rows show the
+    // climb it was playing.
+    climbing = false;
     if (photoPanelOpen) shutShowPhotos();
     if (localPortrait != nullptr) localPortrait->removeFromParent();
     if (opponentPortrait != nullptr) opponentPortrait->removeFromParent();
@@ -884,6 +887,8 @@ bool StartGame::onTouchBegan(fw::Touch* touch) {
 
 bool StartGame::handleTouchBegan(const fw::Vec2& point) {
     if (leaving) return false;
+    // The knock-out changes the rows and the opponent: touches wait until it is over.
+    if (climbing) return false;
     if (tipPanel != nullptr) {
         touchTip();
         return true;

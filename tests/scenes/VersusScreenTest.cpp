@@ -3,6 +3,7 @@
 #include "ADHelper.h"
 #include "FireTVController.h"
 #include "FireTVMenuController.h"
+#include "GameOver.h"
 #include "Helper.h"
 #include "InGame.h"
 #include "MultiAdsController.h"
@@ -360,4 +361,70 @@ TEST_F(VersusScreenTest, portraitNumbersOutsideTheRangeShowTheNearestPortrait) {
     EXPECT_EQ(frameOf(versus->listContainer->getChildByTag(7)->getChildByTag(StartGame::kRowPortraitTag)),
               "head_1_small.png");
     EXPECT_EQ(frameOf(versus->opponentPortrait), "head_10.png");
+}
+
+// A new best, then Restart on the game-over panel (through the interstitial screen), then Pause,
+// Quit and Yes in the new game: the versus screen credits the best it has not shown yet, with its
+// score effect and tip, as it does when the player quits from the panel.
+TEST_F(VersusScreenTest, aBestSetBeforeARestartIsShownWhenThePlayerComesBack) {
+    fw::UserDefault::getInstance()->setIntegerForKey("countClassic", 1);  // the interstitial is due
+    score->setModeType(kClassic);
+    players->setNewHighscore(-1);
+    players->loadLocalData();
+    players->setNewHighscore(0);
+    score->setToShowHelpIngame(false);
+    run(InGame::scene(kClassic));
+    step(1.7f);
+    InGame* game = InGame::runningOne;
+    ASSERT_NE(game, nullptr);
+    score->setScores(45000);
+    game->timeLeft = 1;
+    step(3.0f);
+    GameOver* panel = nullptr;
+    for (fw::Node* child : game->getContentLayer()->getChildren()) {
+        if (auto* p = dynamic_cast<GameOver*>(child)) panel = p;
+    }
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isNewHighscore()) << "45000 beats the stored 0";
+    press(panel->getMenu()->getChildren().back());  // restart
+    step(1.5f);
+    ASSERT_NE(shownLayer<LocalLists>(), nullptr) << "the interstitial went on";
+    step(4.5f);
+    game = InGame::runningOne;
+    ASSERT_NE(game, nullptr) << "the new game";
+    step(1.7f);
+    press(game->toolMenu->getChildByTag(InGame::kToolPause));
+    ASSERT_NE(game->pauseMenu, nullptr);
+    press(game->pauseMenu->getChildren()[2]);  // quit
+    ASSERT_NE(game->dialogMenu, nullptr);
+    press(game->dialogMenu->getChildren().back());  // yes
+    step(5.0f);
+    StartGame* versus = StartGame::runningOne;
+    ASSERT_NE(versus, nullptr);
+    step(kScoreEffectSec);
+    EXPECT_EQ(textOf(versus->localRow, StartGame::kRowScoreTag), "45000");
+    EXPECT_EQ(versus->tipType, 3) << "45000 beats the 40000 above";
+}
+
+// Touches wait while a knock-out plays (0.95 s): Go and the portrait panel do nothing in the
+// middle of it, and work again once the rows have changed places.
+TEST_F(VersusScreenTest, touchesWaitWhileAKnockOutPlays) {
+    fw::UserDefault::getInstance()->setBoolForKey("AdmobHidden", true);  // Go starts the game directly
+    StartGame* versus = openVersus(kClassic, 45000, 5);
+    ASSERT_NE(versus, nullptr);
+    step(kScoreEffectSec);
+    ASSERT_EQ(versus->tipType, 3);
+    tap(fw::Vec2(320.0f, 480.0f));
+    step(0.3f);
+    press(versus->localPortrait);
+    EXPECT_FALSE(versus->photoPanelOpen) << "no panel in the middle of the knock-out";
+    press(versus->goButton);
+    step(0.1f);
+    EXPECT_EQ(shownLayer<LocalLists>(), nullptr) << "no game in the middle of the knock-out";
+    step(kKnockOutSec);
+    ASSERT_EQ(versus->tipType, 0) << "45000 does not beat 76000: the climb ends";
+    press(versus->goButton);
+    step(0.2f);
+    ASSERT_NE(shownLayer<LocalLists>(), nullptr);
+    EXPECT_EQ(shownLayer<LocalLists>()->getToScene(), 3);
 }

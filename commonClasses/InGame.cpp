@@ -551,6 +551,8 @@ void InGame::startAnimation2() {
 }
 
 void InGame::gameBegin() {
+    // A revive within the 5 s of the time-up fade: the fade stops, or the game plays on quieter.
+    cancelTimer(this, &InGame::musicFadeOut);
     SoundManager::sharedInstance()->playIngameMusic();
     timeOver = false;
     timeLabel->setVisible(true);
@@ -1050,21 +1052,17 @@ void InGame::touchMove(const fw::Vec2& point) {
     for (int c : cells) lineTiles.emplace_back(tileSprites[c]);
     fw::Sprite* low = tileSprites[cells.front()];
     fw::Sprite* high = tileSprites[cells.back()];
-    fw::Sprite* highSpare;
-    fw::Sprite* lowSpare;
+    fw::Sprite* highSpare = spareOf(cells.front());
+    fw::Sprite* lowSpare = spareOf(cells.back());
     if (direction == 1) {
         lineDirection = 1;
         linePliersAndLight(lineIndex, false);
-        highSpare = fw::Sprite::createWithSpriteFrameName(blockFrame(swap->getTile(cells.front())->getName()));
         highSpare->setPosition(high->getPosition() + fw::Vec2(c2, 0.0f));
-        lowSpare = fw::Sprite::createWithSpriteFrameName(blockFrame(swap->getTile(cells.back())->getName()));
         lowSpare->setPosition(low->getPosition() - fw::Vec2(c2, 0.0f));
     } else {
         lineDirection = 8;
         linePliersAndLight(lineIndex, true);
-        highSpare = fw::Sprite::createWithSpriteFrame(low->getDisplayFrame());
         highSpare->setPosition(high->getPosition() + fw::Vec2(0.0f, c2));
-        lowSpare = fw::Sprite::createWithSpriteFrame(high->getDisplayFrame());
         lowSpare->setPosition(low->getPosition() - fw::Vec2(0.0f, c2));
     }
     bm->addChild(highSpare);
@@ -1647,7 +1645,7 @@ void InGame::lineToMove(const fw::Vec2& point) {
     for (int guard = 0; guard < 64 && pastHighEnd(); ++guard) {
         lineTiles[9]->removeFromParent(true);
         lineTiles.pop_back();
-        fw::Sprite* spare = fw::Sprite::createWithSpriteFrame(lineTiles[7]->getDisplayFrame());
+        fw::Sprite* spare = spareOf(cells[6]);  // the tile that turns into the last cell
         // One pitch below the low spare, which becomes the first cell's sprite.
         spare->setPosition(lineTiles[0]->getPosition() - step);
         bm->addChild(spare);
@@ -1658,13 +1656,19 @@ void InGame::lineToMove(const fw::Vec2& point) {
     for (int guard = 0; guard < 64 && pastLowEnd(); ++guard) {
         lineTiles[0]->removeFromParent(true);
         lineTiles.erase(lineTiles.begin());
-        fw::Sprite* spare = fw::Sprite::createWithSpriteFrame(lineTiles[1]->getDisplayFrame());
+        fw::Sprite* spare = spareOf(cells[1]);  // the tile that turns into the first cell
         spare->setPosition(lineTiles[8]->getPosition() + step);
         bm->addChild(spare);
         lineTiles.emplace_back(spare);
         rotateLine(false);
         rebind();
     }
+}
+
+fw::Sprite* InGame::spareOf(int cell) {
+    // The kind's own frame, not the one the cell's sprite shows: a swim frame copied onto a spare
+    // would stay there for good.
+    return fw::Sprite::createWithSpriteFrameName(blockFrame(swap->getTile(cell)->getName()));
 }
 
 void InGame::lineToAligning() {
@@ -1778,7 +1782,7 @@ void InGame::lineToDelete(fw::Node*, bool released) {
     const int count = std::abs(k);
     for (int t = 0; t < count; ++t) {
         const int j = k > 0 ? 8 + t : -1 - t;
-        fw::Sprite* copy = fw::Sprite::createWithSpriteFrame(lineTiles[static_cast<std::size_t>(t)]->getDisplayFrame());
+        fw::Sprite* copy = spareOf(k > 0 ? cells[static_cast<std::size_t>(t)] : cells[static_cast<std::size_t>(7 - t)]);
         copy->setPosition(base + along * static_cast<float>(j));
         bm->addChild(copy);
         lineTiles.emplace_back(copy);
@@ -2102,9 +2106,12 @@ void InGame::timeUp() {
         if (remoteController) cancelTimer(this, &InGame::updateStickMove);
     } else {
         unscheduleAllSelectors();
-        // The count-up stops with the timers: show the final score at once.
+        // The count-up stops with the timers: show the final score at once, with every level it
+        // passes, as the count-up would have.
         shownScore = score->getScores();
         scoreLabel->setString(decimal(shownScore));
+        for (int guard = 0; guard < 1000 && passLevelTarget(); ++guard) {
+        }
     }
 
     const fw::Size win = fw::Director::getInstance().getWinSize();
@@ -2527,17 +2534,19 @@ void InGame::updateScore(float) {
     }
     shownScore = real - shownScore < scoreStep ? real : shownScore + scoreStep;
     scoreLabel->setString(decimal(shownScore));
-    if (shownScore > score->getSLTop(score->getLevel())) {
-        score->setLevel(score->getLevel() + 1);
-        levelBaseScore = score->getScores();
-        levelUp();
-        char text[128];
-        std::snprintf(text, sizeof text, "%s %d", QRNLocalizedString::getStringByKey("INGAME_LEVEL").c_str(),
-                      score->getLevel());
-        setLevelText(levelLabel, text, barUp->getContentSize().width);
-    } else {
-        setLevelBar();
-    }
+    if (!passLevelTarget()) setLevelBar();
+}
+
+bool InGame::passLevelTarget() {
+    if (shownScore <= score->getSLTop(score->getLevel())) return false;
+    score->setLevel(score->getLevel() + 1);
+    levelBaseScore = score->getScores();
+    levelUp();
+    char text[128];
+    std::snprintf(text, sizeof text, "%s %d", QRNLocalizedString::getStringByKey("INGAME_LEVEL").c_str(),
+                  score->getLevel());
+    setLevelText(levelLabel, text, barUp->getContentSize().width);
+    return true;
 }
 
 void InGame::checkAchievements() {

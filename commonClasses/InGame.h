@@ -236,6 +236,8 @@ public:
     void addScoreAnim(int cell);
     void addScore();
     void updateScore(float dt = 0.0f);
+    // One level up when the shown score has passed the level's target; false when it has not.
+    bool passLevelTarget();
     void checkAchievements();
     void checkAchievementWithScore(long long value, long long threshold, const char* identifier,
                                    AchievementType type);
@@ -316,6 +318,8 @@ public:
     MyTile* refillTile(int cell, bool moveExisted);
     // The eight cells of the row (direction 1) or column (8) through `cell`, from the low end.
     std::vector<int> lineCells(int cell, int direction) const;
+    // A spare picture of the tile in `cell` for the line's ends and slides (auto-released).
+    fw::Sprite* spareOf(int cell);
     // Turns the dragged line's tiles one cell towards its high or its low end.
     void rotateLine(bool towardsHigh);
 

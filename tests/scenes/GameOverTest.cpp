@@ -3,6 +3,9 @@
 #include "DefinePictureName.h"
 #include "LocalLists.h"
 #include "Players.h"
+#include "SoundManager.h"
+
+#include "audio/AudioEngine.h"
 
 #include "core/Layer.h"
 #include "core/TransitionFade.h"
@@ -199,6 +202,40 @@ TEST_F(GameOverTest, quitAndRestartLeaveThroughTheTransitionScene) {
         step(0.1f);
         keep = nullptr;
         step(1.5f);
+        fw::Director::getInstance().end();
+    }
+}
+
+// Reviving within the 5 s music fade of the time-up stops the fade: the game plays on at full volume.
+TEST_F(GameOverTest, aReviveDuringTheTimeUpFadeGivesTheMusicItsFullVolumeBack) {
+    SoundManager::sharedInstance()->musicOn();
+    play(Swap::MODE_CLASSIC);
+    runOut();
+    ASSERT_TRUE(game->timeOver);
+    step(1.0f);
+    fw::AudioEngine* audio = fw::AudioEngine::getInstance();
+    EXPECT_LT(audio->getBackgroundMusicVolume(), 1.0f) << "the fade is under way";
+    score->setCoin(1000);
+    gameOver()->rebornBtn(nullptr);
+    step(6.0f);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 1.0f);
+}
+
+// A last award that passes the level target just before the time runs out: the shown score jumps
+// to the final score at the time-up, and the level it passed counts on the game-over panel.
+TEST_F(GameOverTest, aLastAwardPastTheLevelTargetCountsItsLevelAtTheTimeUp) {
+    for (int mode : {Swap::MODE_CLICK, Swap::MODE_RIPPLES, Swap::MODE_CLASSIC, Swap::MODE_JUMPLE}) {
+        SCOPED_TRACE(mode);
+        play(mode);
+        ASSERT_EQ(score->getLevel(), 1);
+        game->timeLeft = 1;
+        score->setScores(score->getSLTop(1) + 10);  // not yet counted up on the top bar
+        step(0.3f);
+        ASSERT_TRUE(game->timeOver);
+        EXPECT_EQ(game->shownScore, score->getSLTop(1) + 10);
+        EXPECT_EQ(score->getLevel(), 2);
+        ASSERT_NE(gameOver(), nullptr);
+        EXPECT_EQ(gameOver()->rowValue(6), 2);
         fw::Director::getInstance().end();
     }
 }

@@ -1,6 +1,7 @@
 #include "AutoPlayer.h"
 
 #include "InGame.h"
+#include "MyTile.h"
 #include "Score.h"
 #include "Swap.h"
 
@@ -103,7 +104,26 @@ void AutoPlayer::tick(float dt) {
     beginMove(game);
 }
 
+int AutoPlayer::restingBomb(InGame* game) {
+    for (int cell = 0; cell < InGame::kCellCount; ++cell) {
+        MyTile* tile = game->swap->getTile(cell);
+        if (tile && tile->getColor() == MyTile::BOMB_COLOR && tile->getState() == MyTile::STATE_IDLE) return cell;
+    }
+    return -1;
+}
+
 void AutoPlayer::beginMove(InGame* game) {
+    // A bomb clears the bottom row and its column (their idle tiles in the pair modes): up to 15
+    // tiles, more than any group a finder offers. Every mode sets it off with a tap when no tile is
+    // selected, which is how the bot finds the board at rest.
+    const int bomb = restingBomb(game);
+    if (bomb >= 0) {
+        ++moves;
+        const fw::Vec2 at = worldOfCell(game, bomb);
+        game->touchBegan(at);
+        game->touchEnd(at);
+        return;
+    }
     if (!game->findMove(false)) return;  // a dead board: the game's own check repairs it
     const InGame::HintMove move = game->lastMove;
     ++moves;

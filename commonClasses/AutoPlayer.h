@@ -35,6 +35,8 @@ public:
 private:
     // Starts the next move on `game`, when it finds one.
     void beginMove(InGame* game);
+    // The cell of a bomb at rest on the board, or -1.
+    static int restingBomb(InGame* game);
     // Goes on with a drag under way.
     void continueDrag(InGame* game);
     static fw::Vec2 worldOfCell(InGame* game, int cell);

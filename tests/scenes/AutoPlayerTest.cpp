@@ -58,3 +58,25 @@ TEST_F(AutoPlayerTest, theSameSeedPlaysTheSameGame) {
     EXPECT_EQ(first.points, second.points);
     EXPECT_EQ(first.frames, second.frames);
 }
+
+// A bomb at rest on the board is the bot's move in every mode: it taps it and the blast goes off.
+TEST_F(AutoPlayerTest, theBotSetsOffABombWhenOneRestsOnTheBoard) {
+    std::vector<std::string> storage;
+    for (int mode = 0; mode < 5; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        // The diagonal board offers the finders no move: only the bomb.
+        play(mode, playtest::with(playtest::kDiagonals, {27}, 'B', storage));
+        game->swap->setHaveBomb(true);
+        AutoPlayer bot;
+        for (int frame = 0; frame < 600 && bot.getMoves() == 0; ++frame) {
+            bot.tick(scenetest::kFrameSec);
+            fw::Director::getInstance().step(scenetest::kFrameSec);
+        }
+        EXPECT_EQ(bot.getMoves(), 1);
+        EXPECT_FALSE(game->swap->getHaveBomb()) << "the bomb went off";
+        for (int cell = 0; cell < InGame::kCellCount; ++cell) {
+            EXPECT_NE(game->swap->getTile(cell)->getColor(), MyTile::BOMB_COLOR) << cell << "\n" << board();
+        }
+        fw::Director::getInstance().end();
+    }
+}

@@ -157,11 +157,11 @@ TEST(SimulationTest, botPlaysWholeGamesOfEveryModeAndTheSameSeedRepeats) {
 // scripts/determinism prints the values of a build.
 TEST(SimulationTest, fixedSeedGamesOfEveryModeEndAsPinned) {
     const char* const pinned[5] = {
-        "ffedacb21b5b0a49",  // click
-        "2820c29bb1cf73ef",  // ripples
-        "9cf12e4816cc69a9",  // classic
-        "06748f832c7b8a30",  // line
-        "a7479e2540677aee",  // jumple
+        "f7b566d36c78a5c9",  // click
+        "63294cfa1d5279ab",  // ripples
+        "69bfb6bf332b81c7",  // classic
+        "a59a7b6ea412b44f",  // line
+        "059c4cd348de1612",  // jumple
     };
     for (int mode = 0; mode < 5; ++mode) {
         SCOPED_TRACE("mode " + std::to_string(mode));

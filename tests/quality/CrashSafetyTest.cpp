@@ -196,11 +196,14 @@ void killAndCompare(Child& c, const std::string& folder, std::thread& reader) {
     int status = 0;
     ASSERT_EQ(waitpid(c.pid, &status, WUNTRACED), c.pid);
     ASSERT_TRUE(WIFSTOPPED(status)) << "the game ended before it could be stopped";
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, &status, 0);
+    // Read once the writer is gone: stopped between a commit reaching the journal and the journal's
+    // shared index being updated, a reader beside it would not see that commit yet, while a restart
+    // (the only connection left) recovers it from the journal.
     Snapshot committed;
     std::string error;
     ASSERT_TRUE(committedRows(folder + "/settings.db", committed, error)) << error;
-    kill(c.pid, SIGKILL);
-    waitpid(c.pid, &status, 0);
     reader.join();
     close(c.output);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);

@@ -10,10 +10,14 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 build = sys.argv[1]
 quick = "--quick" in sys.argv[2:]
+# --window / --no-window: only the window measurements, or everything but them.
+only_window = "--window" in sys.argv[2:]
+skip_window = "--no-window" in sys.argv[2:]
 launcher = os.path.join(build, "desktop", "tidepool")
 rows = []  # (what, budget text, measured text, met: True/False/None)
 
@@ -54,88 +58,94 @@ def verdict(met):
     return {True: "met", False: "MISSED", None: "not measured"}[met]
 
 
-# CPU per frame of the busiest game scene on the null renderer: the frames that follow a removal
-# (break effects, falls, refill) in the click game.
-entries = run_benchmark("bench_ingame", "BM_framesAfterRemoval|BM_frameAtRest")
-if entries:
-    for e in entries:
-        if e.get("error_occurred"):
-            rows.append(("CPU per frame, " + e["name"], "<= 0.5 ms", e.get("error_message", "error"), None))
-            continue
-        if e["name"].startswith("BM_framesAfterRemoval"):
-            per_frame = 1000.0 / e["items_per_second"]
-            rows.append(("CPU per frame, busiest game scene (after a removal), null renderer", "<= 0.5 ms",
-                         "%.3f ms" % per_frame, per_frame <= 0.5))
-        else:
-            per_frame = microseconds(e) / 1000.0
-            rows.append(("CPU per frame, game scene at rest, null renderer", "<= 0.5 ms",
-                         "%.3f ms" % per_frame, per_frame <= 0.5))
-else:
-    rows.append(("CPU per frame, busiest game scene, null renderer", "<= 0.5 ms", "bench_ingame missing", None))
-
-data = tempfile.mkdtemp(prefix="tidepool-budgets-")
-try:
-    # Start-up to first frame: the whole launcher process, start to exit, drawing one frame headless
-    # (so an upper bound: it includes the exit). The median of several runs after one warm-up.
-    if os.path.exists(launcher):
-        launch(["--frames", "1"], data)
-        times = [launch(["--frames", "1"], data)[0] for _ in range(3 if quick else 11)]
-        startup = statistics.median(times) * 1000.0
-        rows.append(("start-up to first frame (HD, whole process incl. exit)", "<= 150 ms",
-                     "%.0f ms (median of %d)" % (startup, len(times)), startup <= 150))
-    else:
-        rows.append(("start-up to first frame", "<= 150 ms", "launcher missing", None))
-
-    # Bot simulation: whole games at full speed, as a multiple of real time.
-    help_text = launch(["--help"], data)[3] if os.path.exists(launcher) else ""
-    if "--simulate" in help_text:
-        for mode in range(5):
-            seconds, _, code, out = launch(["--simulate", "3" if quick else "20", "--mode", str(mode), "--seed", "1"], data)
-            overall = re.search(r"speed: [0-9.]+ games a second, ([0-9.]+)x real time", out)
-            playing = re.search(r"playing speed: ([0-9.]+)x real time \(without the ([0-9.]+) ms", out)
-            if code != 0 or not overall or not playing:
-                rows.append(("bot simulation, mode %d" % mode, ">= 1000 x real time", "run failed (exit %d)" % code, None))
+def headless_budgets():
+    # CPU per frame of the busiest game scene on the null renderer: the frames that follow a removal
+    # (break effects, falls, refill) in the click game.
+    entries = run_benchmark("bench_ingame", "BM_framesAfterRemoval|BM_frameAtRest")
+    if entries:
+        for e in entries:
+            if e.get("error_occurred"):
+                rows.append(("CPU per frame, " + e["name"], "<= 0.5 ms", e.get("error_message", "error"), None))
+                continue
+            if e["name"].startswith("BM_framesAfterRemoval"):
+                per_frame = 1000.0 / e["items_per_second"]
+                rows.append(("CPU per frame, busiest game scene (after a removal), null renderer", "<= 0.5 ms",
+                             "%.3f ms" % per_frame, per_frame <= 0.5))
             else:
-                speed = float(playing.group(1))
-                rows.append(("bot simulation, mode %d, playing" % mode, ">= 1000 x real time",
-                             "%.0f x" % speed, speed >= 1000))
-                rows.append(("bot simulation, mode %d, with %s ms a game building the scene" % (mode, playing.group(2)),
-                             ">= 1000 x real time", "%.0f x" % float(overall.group(1)), float(overall.group(1)) >= 1000))
+                per_frame = microseconds(e) / 1000.0
+                rows.append(("CPU per frame, game scene at rest, null renderer", "<= 0.5 ms",
+                             "%.3f ms" % per_frame, per_frame <= 0.5))
     else:
-        rows.append(("bot simulation", ">= 1000 x real time", "no --simulate in this build", None))
+        rows.append(("CPU per frame, busiest game scene, null renderer", "<= 0.5 ms", "bench_ingame missing", None))
 
-    # Dead-board check on a board with no move, each mode.
-    entries = run_benchmark("bench_deadboard", "BM_deadBoardCheck")
-    names = ["click", "ripples", "classic", "line", "jumple"]
-    for e in entries or []:
-        mode = int(e["name"].split("mode:")[1].split("/")[0])
-        if e.get("error_occurred"):
-            rows.append(("dead-board check, worst board, %s" % names[mode], "<= 100 us", e["error_message"], None))
+    data = tempfile.mkdtemp(prefix="tidepool-budgets-")
+    try:
+        # Start-up to first frame: the whole launcher process, start to exit, drawing one frame headless
+        # (so an upper bound: it includes the exit). The median of several runs after one warm-up.
+        if os.path.exists(launcher):
+            launch(["--frames", "1"], data)
+            times = [launch(["--frames", "1"], data)[0] for _ in range(3 if quick else 11)]
+            startup = statistics.median(times) * 1000.0
+            rows.append(("start-up to first frame (HD, whole process incl. exit)", "<= 150 ms",
+                         "%.0f ms (median of %d)" % (startup, len(times)), startup <= 150))
         else:
-            t = microseconds(e)
-            rows.append(("dead-board check, worst board, %s" % names[mode], "<= 100 us", "%.1f us" % t, t <= 100))
-    if not entries:
-        rows.append(("dead-board check", "<= 100 us", "bench_deadboard missing or failed", None))
+            rows.append(("start-up to first frame", "<= 150 ms", "launcher missing", None))
 
-    # Peak memory of each screen the launcher can open (HD, 3 s of frames headless).
-    screens = re.findall(r"^\s{2,}([a-z][a-z0-9-]*)\s{2,}", help_text.split("--help", 1)[-1], re.M) if help_text else []
-    runs = []
-    for name in screens:
-        if name in ("game", "versus"):
-            runs += [("%s, mode %d" % (name, m), ["--start", name, "--mode", str(m)]) for m in range(5)]
+        # Bot simulation: whole games at full speed, as a multiple of real time.
+        help_text = launch(["--help"], data)[3] if os.path.exists(launcher) else ""
+        if "--simulate" in help_text:
+            for mode in range(5):
+                seconds, _, code, out = launch(["--simulate", "3" if quick else "20", "--mode", str(mode), "--seed", "1"], data)
+                overall = re.search(r"speed: [0-9.]+ games a second, ([0-9.]+)x real time", out)
+                playing = re.search(r"playing speed: ([0-9.]+)x real time \(without the ([0-9.]+) ms", out)
+                if code != 0 or not overall or not playing:
+                    rows.append(("bot simulation, mode %d" % mode, ">= 1000 x real time", "run failed (exit %d)" % code, None))
+                else:
+                    speed = float(playing.group(1))
+                    rows.append(("bot simulation, mode %d, playing" % mode, ">= 1000 x real time",
+                                 "%.0f x" % speed, speed >= 1000))
+                    rows.append(("bot simulation, mode %d, with %s ms a game building the scene" % (mode, playing.group(2)),
+                                 ">= 1000 x real time", "%.0f x" % float(overall.group(1)), float(overall.group(1)) >= 1000))
         else:
-            runs.append((name, ["--start", name]))
-    for label, args in runs:
-        _, peak, code, _ = launch(args + ["--frames", "60" if quick else "180"], data)
-        mib = peak / 1024.0
-        if code != 0:
-            rows.append(("peak memory, HD, " + label, "<= 120 MiB", "run failed (exit %d)" % code, None))
-        else:
-            rows.append(("peak memory, HD, " + label, "<= 120 MiB", "%.1f MiB" % mib, mib <= 120))
-    if not runs:
-        rows.append(("peak memory, HD, any screen", "<= 120 MiB", "no screens listed by --help", None))
-finally:
-    shutil.rmtree(data, ignore_errors=True)
+            rows.append(("bot simulation", ">= 1000 x real time", "no --simulate in this build", None))
+
+        # Dead-board check on a board with no move, each mode.
+        entries = run_benchmark("bench_deadboard", "BM_deadBoardCheck")
+        names = ["click", "ripples", "classic", "line", "jumple"]
+        for e in entries or []:
+            mode = int(e["name"].split("mode:")[1].split("/")[0])
+            if e.get("error_occurred"):
+                rows.append(("dead-board check, worst board, %s" % names[mode], "<= 100 us", e["error_message"], None))
+            else:
+                t = microseconds(e)
+                rows.append(("dead-board check, worst board, %s" % names[mode], "<= 100 us", "%.1f us" % t, t <= 100))
+        if not entries:
+            rows.append(("dead-board check", "<= 100 us", "bench_deadboard missing or failed", None))
+
+        # Peak memory of each screen the launcher can open (HD, 3 s of frames headless).
+        screens = re.findall(r"^\s{2,}([a-z][a-z0-9-]*)\s{2,}", help_text.split("--help", 1)[-1], re.M) if help_text else []
+        runs = []
+        for name in screens:
+            if name in ("game", "versus"):
+                runs += [("%s, mode %d" % (name, m), ["--start", name, "--mode", str(m)]) for m in range(5)]
+            else:
+                runs.append((name, ["--start", name]))
+        for label, args in runs:
+            _, peak, code, _ = launch(args + ["--frames", "60" if quick else "180"], data)
+            mib = peak / 1024.0
+            if code != 0:
+                rows.append(("peak memory, HD, " + label, "<= 120 MiB", "run failed (exit %d)" % code, None))
+            else:
+                rows.append(("peak memory, HD, " + label, "<= 120 MiB", "%.1f MiB" % mib, mib <= 120))
+        if not runs:
+            rows.append(("peak memory, HD, any screen", "<= 120 MiB", "no screens listed by --help", None))
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+if not only_window:
+    headless_budgets()
+
 
 
 
@@ -153,18 +163,29 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
-def window_run(args, env, settle, seconds):
-    """Runs a windowed program pinned to CPUs 0 and 1; after `settle` s measures its CPU for
-    `seconds` s, then stops it (SIGINT). Returns (CPU % of one CPU, peak RSS MiB, its output)."""
+def window_run(args, env, settle, seconds, frames_arg=True):
+    """Runs a windowed program pinned to CPUs 0 and 1 for `settle` + `seconds` s (the launcher by its
+    own --frames, 60 a second of real time; the bare window by its argument); measures its CPU over
+    the last `seconds`. Returns (CPU % of one CPU, peak RSS MiB, its output)."""
+    total = settle + seconds + 0.5
+    if frames_arg:
+        args = args + ["--frames", str(int(total * 60))]
     proc = subprocess.Popen(["taskset", "-c", "0,1"] + args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
+    chunks = []
+    reader = threading.Thread(target=lambda: chunks.append(proc.stdout.read()))
+    reader.start()
     time.sleep(settle)
     start = cpu_ticks(proc.pid)
     time.sleep(seconds)
     end = cpu_ticks(proc.pid)
-    proc.send_signal(2)
-    output = proc.stdout.read().decode(errors="replace")
-    _, _, usage = os.wait4(proc.pid, 0)
-    return 100.0 * (end - start) / CLOCK_TICKS / seconds, usage.ru_maxrss / 1024.0, output
+    watchdog = threading.Timer(total + 30, proc.kill)
+    watchdog.start()
+    _, status, usage = os.wait4(proc.pid, 0)
+    watchdog.cancel()
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    reader.join()
+    rss = usage.ru_maxrss / 1024.0
+    return 100.0 * (end - start) / CLOCK_TICKS / seconds, rss, b"".join(chunks).decode(errors="replace")
 
 
 def frame_counts(output):
@@ -190,13 +211,14 @@ def window_bench():
     time.sleep(1.5)
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", DISPLAY=display)
     rounds = 1 if quick else 3
-    settle, seconds = (2.0, 3.0) if quick else (3.0, 6.0)
+    settle, seconds = (2.0, 3.0) if quick else (2.5, 5.0)
     table = {}  # (program, path, screen) -> [(cpu, rss)]
     folder = tempfile.mkdtemp(prefix="tidepool-window-")
     try:
         for _ in range(rounds):
             for path in PATHS:
-                cpu, rss, _ = window_run([bare, str(settle + seconds + 5), "540x960", path], env, settle, seconds)
+                cpu, rss, _ = window_run([bare, str(settle + seconds + 0.5), "540x960", path], env, settle, seconds,
+                                         frames_arg=False)
                 table.setdefault(("bare", path, ""), []).append((cpu, rss))
                 for screen, args in SCREENS:
                     shutil.rmtree(folder, ignore_errors=True)
@@ -228,7 +250,7 @@ def window_bench():
     return (med, big), None
 
 
-window, why = window_bench()
+window, why = window_bench() if not skip_window else (None, "not measured (--no-window)")
 if window is None:
     rows.append(("CPU in a window vs a bare SDL window", "<= 2 x / 3 x / 6 x", why, None))
 else:

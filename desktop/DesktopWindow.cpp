@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "GameHooks.h"
 #include "LauncherOptions.h"
 #include "core/Log.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
-#include "render/SdlWindowRenderer.h"
 #include "store/UserDefault.h"
 
 namespace {
@@ -77,8 +77,9 @@ fw::Size DesktopWindow::firstSize(const LaunchOptions& options) {
     return fitShape(kShape, room);
 }
 
-DesktopWindow::DesktopWindow(fw::SdlWindowRenderer& renderer, const LaunchOptions& options)
-    : renderer_(renderer), window_(SDL_GetWindowFromID(renderer.getWindowId())), sizeGiven_(options.sizeGiven) {
+DesktopWindow::DesktopWindow(SDL_Window* window, std::function<void(const fw::Viewport&)> setViewport,
+                             const LaunchOptions& options)
+    : setViewport_(std::move(setViewport)), window_(window), sizeGiven_(options.sizeGiven) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     windowedSize_ = fw::Size(float(w), float(h));
@@ -131,7 +132,13 @@ void DesktopWindow::drawableChanged() {
     if (!window_) return;
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (SDL_GetRendererOutputSize(SDL_GetRenderer(window_), &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
+    // A window drawn by an SDL renderer reports its pixels through it; one with a GL context through GL.
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window_)) {
+        if (SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0) pw = ph = 0;
+    } else {
+        SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    }
+    if (pw <= 0 || ph <= 0) {
         pw = w;
         ph = h;
     }
@@ -157,7 +164,7 @@ void DesktopWindow::afterFrame() {
             layoutPending_ = false;
         }
     }
-    renderer_.setViewport(viewport());
+    setViewport_(viewport());
     pad_.tick();
     if (framesSinceResize_ >= 0 && ++framesSinceResize_ >= kFramesBeforeStoring) remember();
 }

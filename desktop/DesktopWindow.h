@@ -7,6 +7,7 @@
 // mouse is mapped through the same fit.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@ union SDL_Event;
 
 namespace fw {
 class Application;
-class SdlWindowRenderer;
 }  // namespace fw
 
 class DesktopWindow {
@@ -32,7 +32,8 @@ public:
     // The largest `shape`-proportioned size that fits in `room`, in whole points (at least 1 × 1).
     static fw::Size fitShape(const fw::Size& shape, const fw::Size& room);
 
-    DesktopWindow(fw::SdlWindowRenderer& renderer, const LaunchOptions& options);
+    // `window` is drawn by a renderer that takes its viewport through `setViewport`.
+    DesktopWindow(SDL_Window* window, std::function<void(const fw::Viewport&)> setViewport, const LaunchOptions& options);
 
     // Once the window is shown: with its frame known, a window that does not fit the usable area
     // with it is made smaller; the remembered fullscreen state comes back.
@@ -69,7 +70,7 @@ public:
 private:
     void drawableChanged();
 
-    fw::SdlWindowRenderer& renderer_;
+    std::function<void(const fw::Viewport&)> setViewport_;
     SDL_Window* window_;
     fw::Size drawable_;
     fw::Size windowPoints_;

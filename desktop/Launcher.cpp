@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 #include "AssetLocation.h"
@@ -30,6 +31,7 @@
 #include "platform/GLView.h"
 #include "platform/Language.h"
 #include "render/OffscreenRenderer.h"
+#include "render/SdlGlesWindow.h"
 #include "render/SdlWindowRenderer.h"
 #include "samples/InputDemo.h"
 #include "store/UserDefault.h"
@@ -38,6 +40,8 @@ namespace {
 
 // Every logic step is this long in game time, in a window and headless alike, so runs repeat exactly.
 constexpr float kFrameSec = 1.0f / 60.0f;
+// --renderer's name for the Android library's own drawing path in a desktop window.
+constexpr const char* kGlesPath = "gles2";
 
 fw::Viewport viewportOfView() { return fw::viewportOfGLView(); }
 
@@ -128,17 +132,32 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     }
 
     fw::GLView* view = fw::GLView::getInstance();
-    std::unique_ptr<fw::SdlWindowRenderer> window;
+    // The window's renderer: one of SDL's paths, or the GLES 2 renderer in SDL's GLES context.
+    std::unique_ptr<fw::Renderer> window;
+    fw::SdlGlesWindow* glesWindow = nullptr;  // the window, when it is the GLES one
     std::unique_ptr<DesktopWindow> desktop;
     if (!options.headless) {
         fw::Size size = DesktopWindow::firstSize(options);
-        window = std::make_unique<fw::SdlWindowRenderer>("Tidepool", int(size.width), int(size.height),
-                                                         options.renderer);
-        if (!window->isOpen()) {
+        SDL_Window* sdlWindow = nullptr;
+        std::function<void(const fw::Viewport&)> setViewport;
+        if (options.renderer == kGlesPath) {
+            auto gles = std::make_unique<fw::SdlGlesWindow>("Tidepool", int(size.width), int(size.height));
+            if (gles->isOpen()) sdlWindow = gles->getWindow();
+            glesWindow = gles.get();
+            setViewport = [r = gles.get()](const fw::Viewport& v) { r->setViewport(v); };
+            window = std::move(gles);
+        } else {
+            auto sdl = std::make_unique<fw::SdlWindowRenderer>("Tidepool", int(size.width), int(size.height),
+                                                               options.renderer);
+            if (sdl->isOpen()) sdlWindow = sdl->getWindow();
+            setViewport = [r = sdl.get()](const fw::Viewport& v) { r->setViewport(v); };
+            window = std::move(sdl);
+        }
+        if (sdlWindow == nullptr) {
             std::fprintf(stderr, "tidepool: cannot open a window (no display?); try --headless\n");
             return 1;
         }
-        desktop = std::make_unique<DesktopWindow>(*window, options);
+        desktop = std::make_unique<DesktopWindow>(sdlWindow, std::move(setViewport), options);
         view->setFrameSize(desktop->drawableSize().width, desktop->drawableSize().height);
         // Mouse and script points are window points, origin top-left; the game works in design points.
         DesktopWindow* fit = desktop.get();
@@ -218,6 +237,11 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         }
     }
     auto picture = [&](const std::string& path) {
+        // The GLES window's picture is what it drew itself, read back from its kept frame.
+        if (glesWindow && glesWindow->savePng(path)) {
+            fw::log("tidepool: wrote %s", path.c_str());
+            return true;
+        }
         if (damageView) {
             bool ok = damageView->savePng(path);
             if (ok) fw::log("tidepool: wrote %s", path.c_str());

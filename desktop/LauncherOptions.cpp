@@ -139,6 +139,7 @@ const std::vector<LauncherFlag>& launcherFlags() {
              return true;
          }},
         {"--renderer", "NAME", "the window's drawing path: framebuffer (the default, the fastest measured), software, "
+                               "gles2 (the Android library's GLES 2 renderer in SDL's GLES context), "
                                "or an SDL render driver such as opengl",
          [](LaunchOptions& o, const std::string& v, std::string& error) {
              if (v.empty() || v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {

@@ -16,7 +16,7 @@
 #include "core/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
-#include "render/GlesRenderer.h"
+#include "render/SdlGlesWindow.h"
 #include "render/Viewport.h"
 
 int main(int argc, char** argv) {
@@ -26,27 +26,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gles_window: size must be WxH\n");
         return 2;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "gles_window: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* window = SDL_CreateWindow("Tidepool (GLES 2)", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          width, height, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        std::fprintf(stderr, "gles_window: no GLES 2 context: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);  // paced below, as the launcher paces its window
+    fw::SdlGlesWindow renderer("Tidepool (GLES 2)", width, height, false);
+    if (!renderer.isOpen()) return 1;
 
     fw::FileUtils::getInstance()->setSearchPaths({TIDEPOOL_ASSET_DIR});
     fw::GLView::getInstance()->setFrameSize(float(width), float(height));
     AppDelegate app;
     app.run();
-    fw::GlesRenderer renderer{fw::Size(float(width), float(height))};
     renderer.setViewport(fw::viewportOfGLView());
     fw::Director& director = fw::Director::getInstance();
     Score::sharedScore()->setToShowHelpIngame(false);
@@ -62,8 +48,7 @@ int main(int argc, char** argv) {
     for (bool running = true; running && SDL_GetPerformanceCounter() < end;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) running = running && event.type != SDL_QUIT;
-        director.step(1.0f / 60.0f);
-        SDL_GL_SwapWindow(window);
+        director.step(1.0f / 60.0f);  // the window presents each frame
         drawCalls += renderer.getDrawCount();
         ++frames;
         deadline += frameTicks;
@@ -76,8 +61,5 @@ int main(int argc, char** argv) {
                 frames ? double(drawCalls) / frames : 0.0);
     director.setRenderer(nullptr);
     director.end();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -375,6 +376,25 @@ void GlesRenderer::popClip() {
         return;
     }
     clips_.pop_back();
+}
+
+bool GlesRenderer::readPicture(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    if (!canDrawDamageOnly()) return false;
+    width = targetW_;
+    height = targetH_;
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> bottomUp(row * size_t(height));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(bottomUp.data() + size_t(height - 1 - y) * row, row, rgba.data() + size_t(y) * row);
+    }
+    return true;
 }
 
 void GlesRenderer::endFrame() {

@@ -60,6 +60,10 @@ public:
     // texture again from its picture.
     void contextLost();
 
+    // The kept picture as RGBA rows, top row first; false (and nothing read) before a whole frame
+    // has been drawn.
+    bool readPicture(std::vector<uint8_t>& rgba, int& width, int& height) const;
+
     // Draw calls and quads of the last frame's scene (the copy onto the surface not counted).
     int getDrawCount() const { return drawCount_; }
     int getQuadCount() const { return quadCount_; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -79,6 +80,15 @@ struct Picture {
     bool lit(int x, int y) const {
         const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
         return p[0] + p[1] + p[2] > 30;
+    }
+    // True when the pixel differs from `other`'s at the same place by more than `tolerance` in a channel.
+    bool differs(const Picture& other, int x, int y, int tolerance) const {
+        const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        const Uint8* q = static_cast<const Uint8*>(other.surface->pixels) + y * other.surface->pitch + x * 4;
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(int(p[c]) - int(q[c])) > tolerance) return true;
+        }
+        return false;
     }
 };
 
@@ -160,6 +170,34 @@ TEST_F(WindowRunTest, fullscreenComesAndGoesAndIsRemembered) {
     EXPECT_NE(log.find("fullscreen on"), std::string::npos) << "the last run ended in fullscreen\n" << log;
     Picture restored(folder + "/restored.png");
     EXPECT_EQ(std::make_pair(restored.w(), restored.h()), std::make_pair(kScreenW, kScreenH));
+}
+
+// The GLES 2 renderer in SDL's GLES context draws the game in the window: its picture, read back
+// from what the window shows, is the menu as the default path draws it, and frames after the first
+// redraw only what changed.
+TEST_F(WindowRunTest, theGlesWindowDrawsTheGame) {
+    const std::string arguments = "--start menu --size 360x640";
+    ASSERT_EQ(run("gles2", arguments + " --renderer gles2", "at 100 screenshot " + folder + "/gles2.png\n", 120), 0)
+        << log;
+    ASSERT_NE(log.find("SdlGlesWindow: drawing with GLES 2"), std::string::npos) << log;
+    std::smatch counts;
+    ASSERT_TRUE(std::regex_search(log, counts, std::regex("frames drawn whole (\\d+), in part (\\d+)"))) << log;
+    EXPECT_GT(std::stoi(counts[2]), 0) << "damaged frames redraw in part\n" << log;
+    ASSERT_EQ(run("framebuffer", arguments, "at 100 screenshot " + folder + "/framebuffer.png\n", 120), 0) << log;
+
+    Picture gles(folder + "/gles2.png"), reference(folder + "/framebuffer.png");
+    ASSERT_EQ(std::make_pair(gles.w(), gles.h()), std::make_pair(360, 640));
+    ASSERT_EQ(std::make_pair(reference.w(), reference.h()), std::make_pair(360, 640));
+    int lit = 0, differing = 0;
+    for (int y = 0; y < gles.h(); ++y) {
+        for (int x = 0; x < gles.w(); ++x) {
+            lit += gles.lit(x, y);
+            differing += gles.differs(reference, x, y, 40);
+        }
+    }
+    const int pixels = gles.w() * gles.h();
+    EXPECT_GT(lit, pixels * 9 / 10) << "the menu fills the window";
+    EXPECT_LT(differing, pixels / 50) << "the GLES picture is the menu the default path draws";
 }
 
 // Another window taking the focus pauses a running game as minimising does, and getting it back

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,8 @@ struct SalvagedRow {
 namespace {
 
 constexpr const char* kFileName = "settings.db";
+// A new store is made under this name beside the real one, then renamed into place.
+constexpr const char* kCreatingSuffix = ".new";
 constexpr const char* kMemory = ":memory:";
 constexpr int kSchemaVersion = 1;
 // Keys are compared byte for byte (a BLOB key), so any bytes make a key and no collation applies.
@@ -48,6 +51,12 @@ std::string keyForLog(const std::string& key) { return escapeForLog(key, 80); }
 bool meansDamaged(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// The table and the schema version of a new store, as one transaction.
+std::string createStatement() {
+    return std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+           "; COMMIT;";
 }
 
 // Runs one statement that needs no parameters; returns the SQLite code, the message in `why`.
@@ -219,7 +228,7 @@ bool UserDefault::ensureOpen() {
         if (emptyFileLeftBehind(path)) {
             why = "an empty file, 0 bytes";
         } else {
-            result = openFile(path, why);
+            result = openOrCreate(path, why);
         }
         std::vector<SalvagedRow> rows;
         int skipped = 0;
@@ -227,7 +236,7 @@ bool UserDefault::ensureOpen() {
         if (result == OpenResult::Damaged) {
             whole = salvageRows(path, kCreateTable, rows, skipped);
             keepAside(path, why);
-            result = openFile(path, why);
+            result = openOrCreate(path, why);
         }
         if (result == OpenResult::Ok) {
             if (!rows.empty() || !whole) carryOver(rows, whole, skipped);
@@ -238,6 +247,48 @@ bool UserDefault::ensureOpen() {
         log("UserDefault: no data folder %s; settings are kept in memory for this run", folder.c_str());
     }
     return openMemory();
+}
+
+UserDefault::OpenResult UserDefault::openOrCreate(const std::string& path, std::string& why) {
+    // Opened in place, a new file stays empty until its first commit, and an empty file is what a
+    // truncated store looks like: a start killed in between would leave its successor a "damaged"
+    // file. So a new store is made whole under another name and renamed into place. A journal left
+    // without its file is not touched here: SQLite decides what it holds.
+    if (!pathExists(path) && !pathExists(path + "-wal") && !createFile(path, why)) return OpenResult::Failed;
+    return openFile(path, why);
+}
+
+bool UserDefault::createFile(const std::string& path, std::string& why) {
+    const std::string side = path + kCreatingSuffix;
+    // Whatever is there under this name is a creation that was killed: nothing was stored in it yet.
+    for (const char* suffix : {"", "-journal"}) ::unlink((side + suffix).c_str());
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(side.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK) {
+        code = run(db, createStatement().c_str(), &why);
+    } else {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    }
+    if (sqlite3_close(db) != SQLITE_OK && code == SQLITE_OK) {
+        code = SQLITE_ERROR;
+        why = "the new file cannot be closed";
+    }
+    if (code == SQLITE_OK && std::rename(side.c_str(), path.c_str()) != 0) {
+        code = SQLITE_CANTOPEN;
+        why = std::string("the new file cannot be moved into place: ") + std::strerror(errno);
+    }
+    if (code != SQLITE_OK) {
+        for (const char* suffix : {"", "-journal"}) ::unlink((side + suffix).c_str());
+        return false;
+    }
+    // The rename is the creation: make it last past a power cut too.
+    std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
 }
 
 bool UserDefault::emptyFileLeftBehind(const std::string& path) {
@@ -365,9 +416,7 @@ UserDefault::OpenResult UserDefault::openFile(const std::string& path, std::stri
     if ((code = run(db_, "PRAGMA synchronous=FULL", &message)) != SQLITE_OK) return fail(code, message);
 
     if (!haveTable) {
-        std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA user_version=" +
-                             std::to_string(kSchemaVersion) + "; COMMIT;";
-        if ((code = run(db_, create.c_str(), &message)) != SQLITE_OK) return fail(code, message);
+        if ((code = run(db_, createStatement().c_str(), &message)) != SQLITE_OK) return fail(code, message);
     }
     if (!prepareStatements(message)) return fail(SQLITE_ERROR, message);
     databasePath_ = path;

@@ -84,6 +84,9 @@ private:
 
     bool ensureOpen();
     OpenResult openFile(const std::string& path, std::string& why);
+    // Makes a missing store whole before it opens it (openFile).
+    OpenResult openOrCreate(const std::string& path, std::string& why);
+    bool createFile(const std::string& path, std::string& why);
     bool openMemory();
     bool prepareStatements(std::string& why);
     void closeDatabase();

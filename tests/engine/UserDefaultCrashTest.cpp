@@ -240,6 +240,71 @@ TEST_F(UserDefaultCrashTest, transactionKilledMidwayLeavesNoneOfItsKeys) {
     EXPECT_TRUE(filesStartingWithDamaged(folder.path()).empty());
 }
 
+// The very first start, killed at any moment while it makes the store: the next start finds either
+// no store or a whole one, never a file it must call damaged. The kills spread over the time a
+// first start takes to open its store, measured here first.
+TEST_F(UserDefaultCrashTest, aFirstStartKilledWhileMakingTheStoreLeavesNothingDamaged) {
+    auto firstStart = [](const std::string& where, int reportFd) {
+        UserDefault::setDataDirectory(where);
+        UserDefault::getInstance()->getIntegerForKey("coins", 0);
+        int64_t opened = 1;
+        if (::write(reportFd, &opened, sizeof opened) != sizeof opened) ::_exit(3);
+        for (;;) ::pause();
+    };
+    auto start = [&](const std::string& where, int& readFd) {
+        int fds[2];
+        if (::pipe(fds) != 0) return pid_t(-1);
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            firstStart(where, fds[1]);
+        }
+        ::close(fds[1]);
+        readFd = fds[0];
+        return child;
+    };
+    auto stop = [](pid_t child) {
+        ::kill(child, SIGKILL);
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+    };
+
+    int fd = -1;
+    auto before = std::chrono::steady_clock::now();
+    pid_t child = start(folder.file("calibration"), fd);
+    ASSERT_GT(child, 0) << std::strerror(errno);
+    int64_t first = 0, last = 0;
+    bool any = false;
+    collectReports(fd, before + std::chrono::seconds(10), first, last, any, /*untilFirst=*/true);
+    const auto openUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
+    ::close(fd);
+    ASSERT_TRUE(stop(child));
+    ASSERT_TRUE(any) << "a first start never opened its store";
+
+    std::mt19937 random(20261226);
+    std::uniform_int_distribution<int64_t> delayUs(0, openUs.count() * 3 / 2);
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round << ", a first start takes " << openUs.count() << " us");
+        const std::string where = folder.file("round" + std::to_string(round));
+        child = start(where, fd);
+        ASSERT_GT(child, 0) << std::strerror(errno);
+        ::usleep(static_cast<useconds_t>(delayUs(random)));
+        ASSERT_TRUE(stop(child));
+        ::close(fd);
+
+        UserDefault::setDataDirectory(where);
+        fw::LogCapture capture;
+        UserDefault::getInstance()->setIntegerForKey("coins", 3);
+        EXPECT_EQ(UserDefault::getInstance()->getDatabasePath(), where + "/settings.db");
+        UserDefault::getInstance()->close();
+        EXPECT_FALSE(capture.contains("damaged")) << capture.text();
+        if (std::filesystem::is_directory(where)) {
+            EXPECT_TRUE(filesStartingWithDamaged(where).empty());
+        }
+    }
+}
+
 // A full disk: the file cannot grow (a size limit on this process stands in for the disk). Sets that
 // do not fit fail with a log line and change nothing; everything committed before stays, reads go on,
 // and the file is not taken for damaged when the room comes back.

@@ -222,6 +222,25 @@ TEST_F(UserDefaultTest, storeIsInWalModeAndTheFolderIsCreated) {
     sqlite3_close(db);
 }
 
+// A start killed while it made the store leaves its half-made file under the side name, never an
+// empty settings.db that the next start would have to call damaged.
+TEST_F(UserDefaultTest, aStoreKilledWhileBeingMadeIsMadeAgainAndNothingIsCalledDamaged) {
+    const std::string path = folder.file("settings.db");
+    folder.write("settings.db.new", "");
+    folder.write("settings.db.new-journal", std::string(700, '\x33'));
+    fw::LogCapture capture;
+    EXPECT_EQ(store()->getIntegerForKey("coins", -1), -1);
+    store()->setIntegerForKey("coins", 40);
+    reopen();
+    EXPECT_EQ(store()->getIntegerForKey("coins", -1), 40);
+    EXPECT_EQ(store()->getDatabasePath(), path);
+    store()->close();
+    EXPECT_FALSE(capture.contains("damaged")) << capture.text();
+    EXPECT_TRUE(filesStartingWith(folder.path(), "settings.db.new").empty());
+    EXPECT_TRUE(filesStartingWith(folder.path(), "settings.db.damaged").empty());
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+}
+
 // Files that are not a settings store at all: kept aside, and nothing of them is taken. (Damage to
 // a real store, where what still reads is carried over, is tested in the game's DamagedStoreTest.)
 TEST_F(UserDefaultTest, damagedFileIsKeptAsideAndAFreshStoreStarts) {

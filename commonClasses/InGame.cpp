@@ -186,9 +186,22 @@ void InGame::onKeyUp(int code) {
 
 bool InGame::initWithSwap(int mode) {
     mode = clampMode(mode);
-    fw::Size win = fw::Director::getInstance().getWinSize();
-    const float W = win.width, H = win.height;
+    startNewGame(mode);
+    buildBars(mode);
+    buildLevelGauge();
+    buildToolMenu();
+    buildTimeBar();
+    buildHotGauge();
+    showTimeBar();
+    buildLabels();
+    buildBoardAndMissions(mode);
+    setTouchEnabled(true);
+    runningOne = this;
+    return true;
+}
 
+// A new board and score for `mode`, the mode's art loaded and the play state reset.
+void InGame::startNewGame(int mode) {
     bottomOffset = 0;
     Swap* board = Swap::create();
     board->initWithSwap(mode);
@@ -213,7 +226,12 @@ bool InGame::initWithSwap(int mode) {
     score->setModeType(mode);
     timeLeft = 0;
     timeWarning = 150;
+}
 
+// The background, the top bar with the mode's icon, the board frame and the bottom bar with the time bar, placed from the bottom up.
+void InGame::buildBars(int mode) {
+    const fw::Size win = fw::Director::getInstance().getWinSize();
+    const float W = win.width, H = win.height;
     fw::Sprite* background = fw::Sprite::createWithSpriteFrameName("splash_bg.png");
     background->setPosition(fw::Vec2(W / 2.0f, H / 2.0f));
     background->setScale(Resources::maxScaleFactor);
@@ -258,7 +276,11 @@ bool InGame::initWithSwap(int mode) {
     modeIcon->setPosition(fw::Vec2(upSize.width * 103.0f / 627.0f, upSize.height * 78.0f / 97.0f));
     barUp->addChild(modeIcon);
     contentLayer->addChild(barUp);
+}
 
+// The level gauge in the top bar: the water that rises towards the next level.
+void InGame::buildLevelGauge() {
+    const fw::Size upSize = barUp->getContentSize();
     levelWater = fw::Sprite::create(DefinePictureName::sQRNbarWaterGray);
     levelWater->setAnchorPoint(fw::Vec2(0.0f, 0.0f));
     levelWater->setScaleY(0.0f);
@@ -277,7 +299,12 @@ bool InGame::initWithSwap(int mode) {
     waterMask->setPosition(
         fw::Vec2(upSize.width - waterMask->getContentSize().width / 2.0f, upSize.height / 2.0f));
     barUp->addChild(waterMask, 2, 12);
+}
 
+// The coin balance and the four tool buttons in the bottom bar (off until play starts).
+void InGame::buildToolMenu() {
+    const float H = fw::Director::getInstance().getWinSize().height;
+    const fw::Size downSize = barDown->getContentSize();
     coinsBar = fw::Sprite::createWithSpriteFrameName("coins_bar.png");
     coinsBar->setPosition(centreOf(barDown));
     barDown->addChild(coinsBar);
@@ -302,7 +329,11 @@ bool InGame::initWithSwap(int mode) {
     toolMenu = fw::Menu::create(killButton, shuffleButton, hintButton, pauseButton);
     contentLayer->addChild(toolMenu, 1);
     toolMenu->setEnabled(false);
+}
 
+// The three time-bar fills and the light at their end, set to the clock.
+void InGame::buildTimeBar() {
+    const fw::Size timebarSize = timebarBg->getContentSize();
     timeBars[0] = fw::Sprite::create(DefinePictureName::sQRNbarTime);
     timeBars[1] = fw::Sprite::create(DefinePictureName::sQRNbarTimeYellow);
     timeBars[2] = fw::Sprite::create(DefinePictureName::sQRNbarTimeGreen);
@@ -317,7 +348,11 @@ bool InGame::initWithSwap(int mode) {
     timeBarLight->setPosition(
         fw::Vec2(timebarBg->getPositionX() + timebarSize.width / 2.0f, timebarBg->getPositionY() - 1.0f));
     setBarTime();
+}
 
+// The hot gauge in the top bar, shown empty.
+void InGame::buildHotGauge() {
+    const fw::Size upSize = barUp->getContentSize();
     fw::Sprite* hotFrame = fw::Sprite::createWithSpriteFrameName("hotmode_bar_frame.png");
     hotFrame->setPosition(fw::Vec2(upSize.width * 306.0f / 627.0f, upSize.height * 38.0f / 97.0f));
     barUp->addChild(hotFrame);
@@ -337,7 +372,10 @@ bool InGame::initWithSwap(int mode) {
 
     redLight = fw::Sprite::create();
     redLight->setPosition(timebarBg->getPosition());
+}
 
+// The time bar and its icons on the content layer, over the bottom bar.
+void InGame::showTimeBar() {
     contentLayer->addChild(timebarBg);
     for (auto& fill : timeBars) contentLayer->addChild(fill.get());
     contentLayer->addChild(timeBarLight.get(), 1);
@@ -345,7 +383,11 @@ bool InGame::initWithSwap(int mode) {
     contentLayer->addChild(timeFish, 2);
     // Over the bar's light: the sparkle runs along the bar and would hide the digits it passes.
     contentLayer->addChild(timeLabel, 2);
+}
 
+// The score, level and coin labels.
+void InGame::buildLabels() {
+    const fw::Size upSize = barUp->getContentSize();
     scoreLabel = fw::LabelBMFont::create(format("%lld", 0), DefinePictureName::sQRNfontScore);
     {
         char text[32];
@@ -372,7 +414,11 @@ bool InGame::initWithSwap(int mode) {
     coinsLabel->setPosition(fw::Vec2(coinsBar->getContentSize().width / 2.0f + upSize.width * 11.0f / 627.0f,
                                      coinsBar->getContentSize().height / 2.0f - upSize.height * 5.0f / 97.0f));
     coinsBar->addChild(coinsLabel);
+}
 
+// The line pincers, the 64 cell sprites, the hidden mission overlay and the combo counter.
+void InGame::buildBoardAndMissions(int mode) {
+    const fw::Size bmSize = bm->getContentSize();
     if (mode == Swap::MODE_LINE) {
         for (auto& plier : linePliers) plier = fw::Sprite::create();
         contentLayer->addChild(linePliers[0], 10);
@@ -404,10 +450,6 @@ bool InGame::initWithSwap(int mode) {
     contentLayer->addChild(comboNode.get(), 3);
     comboNode->setScale(0.0f);
     loadComboResources();
-
-    setTouchEnabled(true);
-    runningOne = this;
-    return true;
 }
 
 void InGame::loadResources() {

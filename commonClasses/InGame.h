@@ -339,6 +339,18 @@ public:
 protected:
     ~InGame() override;
 
+private:
+    // The steps of initWithSwap, in its order (the random draws of the set-up keep their order).
+    void startNewGame(int mode);
+    void buildBars(int mode);
+    void buildLevelGauge();
+    void buildToolMenu();
+    void buildTimeBar();
+    void buildHotGauge();
+    void showTimeBar();
+    void buildLabels();
+    void buildBoardAndMissions(int mode);
+
 public:
     // Members, in the order the scene keeps them. Nodes are owned by the node tree unless held in a
     // RefPtr (those are retained and released by the destructor).

@@ -340,6 +340,16 @@ protected:
     ~InGame() override;
 
 private:
+    // A touch outside the board: the combo and some hot time are lost, a selection is dropped.
+    void touchOffBoard();
+    // A touch on `cell` (`p` in bm space) in line mode: a bomb goes off, else the line is grabbed.
+    void grabLine(int cell, const fw::Vec2& p);
+    // A tap on `cell` in click: a group goes, a bomb goes off, or the tile greys as a failed tap.
+    void tapCell(int cell, const fw::Vec2& p);
+    // A touch on `cell` in ripples, classic and jumple: selects it, or pairs it with the selection.
+    void pairCell(int cell, const fw::Vec2& p);
+    // Takes the hint markers away when `cell` is one of them; the hint is forgotten in any case.
+    void clearHintsOnTouch(int cell);
     // The steps of initWithSwap, in its order (the random draws of the set-up keep their order).
     void startNewGame(int mode);
     void buildBars(int mode);

@@ -76,76 +76,105 @@ void InGame::touchBegan(const fw::Vec2& point) {
         return;
     }
 
-    const int mode = swap->getIsSwap();
     fw::Vec2 p = bm->convertToNodeSpace(point);
     int cell = cellAtPoint(p);
     if (cell < 0) {
-        comboFailAction();
-        bool heavy = score->getIsHot() && (mode == Swap::MODE_CLICK || mode == Swap::MODE_LINE);
-        hotTime -= heavy ? 10.0f : 0.5f;
+        touchOffBoard();
+        return;
+    }
+    // What a touch on a cell does, by mode: a tap groups in click, a touch grabs the line in line,
+    // and the exchange modes select a tile and then pair it.
+    static constexpr void (InGame::*kCellTouch[5])(int, const fw::Vec2&) = {
+        &InGame::tapCell, &InGame::pairCell, &InGame::pairCell, &InGame::grabLine, &InGame::pairCell};
+    (this->*kCellTouch[clampMode(swap->getIsSwap())])(cell, p);
+}
+
+void InGame::touchOffBoard() {
+    const int mode = swap->getIsSwap();
+    comboFailAction();
+    bool heavy = score->getIsHot() && (mode == Swap::MODE_CLICK || mode == Swap::MODE_LINE);
+    hotTime -= heavy ? 10.0f : 0.5f;
+    int selected = swap->getFirstTouchedIndex();
+    if (selected != -1) {
+        bubbleBroken(tileSprites[selected], 0.0f);
+        swap->getTile(selected)->setState(MyTile::STATE_IDLE);
+        swap->setFirstTouchedIndex(-1);
+    }
+}
+
+void InGame::grabLine(int cell, const fw::Vec2& p) {
+    const bool isBomb = swap->getTile(cell)->getColor() == MyTile::BOMB_COLOR;
+    if (!checkAllowTouchandMove()) {
+        fw::logDebug("not allow move");
+        lineDragging = false;
+        return;
+    }
+    if (isBomb) {
+        detonate(cell);
+        return;
+    }
+    lineDragging = true;
+    if (Helper::getIsAndroidTV() || cursorTouch) {
         int selected = swap->getFirstTouchedIndex();
-        if (selected != -1) {
-            bubbleBroken(tileSprites[selected], 0.0f);
-            swap->getTile(selected)->setState(MyTile::STATE_IDLE);
+        if (selected == -1) {
+            swap->setFirstTouchedIndex(cell);
+            animSelect(nullptr, tileSprites[cell]);
+        } else {
             swap->setFirstTouchedIndex(-1);
+            bubbleBroken(tileSprites[cell], 0.0f);
         }
-        return;
     }
-    MyTile* tile = swap->getTile(cell);
-    const bool isBomb = tile->getColor() == MyTile::BOMB_COLOR;
+    touchStart = lineTouchPoint = p;
+    lineIndex = cell;
+    lineDirection = 0;
+    scheduleOnce(&InGame::updateLineTimeToHint, 0.5f);
+}
 
-    if (mode == Swap::MODE_LINE) {
-        if (!checkAllowTouchandMove()) {
-            fw::logDebug("not allow move");
-            lineDragging = false;
-            return;
-        }
-        if (isBomb) {
-            detonate(cell);
-            return;
-        }
-        lineDragging = true;
-        if (Helper::getIsAndroidTV() || cursorTouch) {
-            int selected = swap->getFirstTouchedIndex();
-            if (selected == -1) {
-                swap->setFirstTouchedIndex(cell);
-                animSelect(nullptr, tileSprites[cell]);
-            } else {
-                swap->setFirstTouchedIndex(-1);
-                bubbleBroken(tileSprites[cell], 0.0f);
-            }
-        }
-        touchStart = lineTouchPoint = p;
-        lineIndex = cell;
-        lineDirection = 0;
-        scheduleOnce(&InGame::updateLineTimeToHint, 0.5f);
-        return;
-    }
-
+void InGame::clearHintsOnTouch(int cell) {
     if (contains(hintTiles, cell)) {
         for (int hinted : hintTiles) {
             if (hinted >= 0 && hinted < kCellCount) tileSprites[hinted]->removeAllChildren(true);
         }
     }
     hintTiles.clear();
+}
 
-    if (mode == Swap::MODE_CLICK) {
-        if (isBomb) {
-            detonate(cell);
-        } else if (swap->allowClick(cell)) {
-            score->setComboCount(score->getComboCount() + 1);
-            comboAction(score->getComboCount());
-            deleteDie(tileSprites[cell], cell);
-        } else {
-            SoundManager::sharedInstance()->playEffectExchangeFail();
-            hotTime -= score->getIsHot() ? 10.0f : 0.5f;
-            comboFailAction();
-            clickFail(cell, true);
-            failedTouchIndex = cell;
-        }
-        return;
+void InGame::tapCell(int cell, const fw::Vec2&) {
+    clearHintsOnTouch(cell);
+    const bool isBomb = swap->getTile(cell)->getColor() == MyTile::BOMB_COLOR;
+    if (isBomb) {
+        detonate(cell);
+    } else if (swap->allowClick(cell)) {
+        score->setComboCount(score->getComboCount() + 1);
+        comboAction(score->getComboCount());
+        deleteDie(tileSprites[cell], cell);
+    } else {
+        SoundManager::sharedInstance()->playEffectExchangeFail();
+        hotTime -= score->getIsHot() ? 10.0f : 0.5f;
+        comboFailAction();
+        clickFail(cell, true);
+        failedTouchIndex = cell;
     }
+}
 
+namespace {
+
+// The pair rule of each exchange mode; false when the selection moved to the second cell instead.
+using PairRule = bool (*)(InGame& game, int first, int cell);
+const PairRule kPairRules[5] = {
+    nullptr,
+    [](InGame& game, int first, int cell) { game.pairRipples(first, cell); return true; },
+    [](InGame& game, int first, int cell) { return game.pairClassic(first, cell); },
+    nullptr,
+    [](InGame& game, int first, int cell) { game.pairJumple(first, cell); return true; },
+};
+
+}  // namespace
+
+void InGame::pairCell(int cell, const fw::Vec2&) {
+    clearHintsOnTouch(cell);
+    MyTile* tile = swap->getTile(cell);
+    const bool isBomb = tile->getColor() == MyTile::BOMB_COLOR;
     // ripples, classic, jumple: select a tile, then pair it.
     SoundManager* sound = SoundManager::sharedInstance();
     int f = swap->getFirstTouchedIndex();
@@ -179,13 +208,7 @@ void InGame::touchBegan(const fw::Vec2& point) {
         return;
     }
 
-    if (mode == Swap::MODE_JUMPLE) {
-        pairJumple(f, cell);
-    } else if (mode == Swap::MODE_RIPPLES) {
-        pairRipples(f, cell);
-    } else {
-        if (!pairClassic(f, cell)) return;  // the selection moved to `cell`
-    }
+    if (!kPairRules[swap->getIsSwap()](*this, f, cell)) return;  // the selection moved to `cell`
     swap->setFirstTouchedIndex(-1);
 }
 

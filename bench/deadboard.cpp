@@ -75,7 +75,7 @@ bool tryStripes(InGame* game, int a, int b, int n) {
         MyTile* tile = MyTile::tileWithName(kinds()[size_t((a * row + b * column) % n)]);
         if (tile->getColor() < 0) return false;
         tile->setState(MyTile::STATE_IDLE);
-        game->swap->setTile(cell, tile);
+        game->getSwap()->setTile(cell, tile);
     }
     fw::AutoreleasePool::getInstance().clear();
     return !game->findMove(false);

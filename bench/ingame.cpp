@@ -1,14 +1,19 @@
 // One frame of the gameplay scene on the null renderer (no drawing): the board at rest, and the
 // busy stretch after a click removal (break effects, the column falling and refilling).
-#include "AppDelegate.h"
 #include "InGame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "AchievementType.h"
+#include "AppDelegate.h"
+#include "InGameInspector.h"
 #include "MyTile.h"
 #include "Score.h"
 #include "Swap.h"
-
-#include "AchievementType.h"
 #include "Task.h"
-
 #include "core/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/Log.h"
@@ -20,11 +25,6 @@
 #include "render/NullRenderer.h"
 #include "sprites/Sprite.h"
 #include "store/UserDefault.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -56,15 +56,15 @@ InGame* openGame() {
 // Keeps the game in play: the clock is put back before it runs out (a game over would leave the
 // frames idle and the taps ignored).
 void keepPlaying(InGame* game) {
-    if (game->timeLeft < 600) game->timeLeft = 1800;
+    if (game->getTimeLeft() < 600) inspect(game).setTimeLeft(1800);
 }
 
 // Makes the bottom three cells of column 0 one kind, so a tap there removes a group.
 void plantGroup(InGame* game) {
     for (int cell : {0, 8, 16}) {
-        game->swap->setTile(cell, MyTile::tileWithName("fish"));
-        game->getContentLayer()->addChild(game->swap->getTile(cell));
-        game->tileSprites[cell]->setDisplayFrameWithName("blocks_fish.png");
+        game->getSwap()->setTile(cell, MyTile::tileWithName("fish"));
+        game->getContentLayer()->addChild(game->getSwap()->getTile(cell));
+        inspect(game).cellSprite(cell)->setDisplayFrameWithName("blocks_fish.png");
     }
 }
 
@@ -130,7 +130,7 @@ InGame* openGameOfMode(int mode) {
 // points and badges, and two groups shaking towards a cascade.
 void armBusiest(InGame* game) {
     Score* score = Score::sharedScore();
-    game->timeLeft = 900;
+    inspect(game).setTimeLeft(900);
     game->setHotTime(100);
     score->setComboCount(5);
     game->comboAction(5);
@@ -143,7 +143,7 @@ void armBusiest(InGame* game) {
     score->setEliminateAmount(5);
     for (int cell : {3, 27, 45}) game->addScoreAnim(cell);
     for (int id : {2, 36}) {
-        if (game->swap->allowClick(id)) game->createDie(id);
+        if (game->getSwap()->allowClick(id)) game->createDie(id);
     }
 }
 
@@ -178,9 +178,9 @@ void paintDeadBoard(InGame* game) {
     static const char* const kinds[8] = {"fish", "jellyfish", "seahorse", "shell", "starfish", "turtle", "conch", "crab"};
     for (int cell = 0; cell < InGame::kCellCount; ++cell) {
         const char* kind = kinds[(3 * (cell / 8) + cell % 8) % 8];
-        game->swap->setTile(cell, MyTile::tileWithName(kind));
-        game->getContentLayer()->addChild(game->swap->getTile(cell));
-        game->tileSprites[cell]->setDisplayFrameWithName(std::string("blocks_") + kind + ".png");
+        game->getSwap()->setTile(cell, MyTile::tileWithName(kind));
+        game->getContentLayer()->addChild(game->getSwap()->getTile(cell));
+        inspect(game).cellSprite(cell)->setDisplayFrameWithName(std::string("blocks_") + kind + ".png");
     }
 }
 

@@ -59,10 +59,11 @@ void AutoPlayer::tick(float dt) {
         gameOverSeen = false;
     }
     if (!game || !game->isRunning()) return;
-    if (game->timeOver) {
+    if (game->isTimeOver()) {
         if (!gameOverSeen) {
             gameOverSeen = true;
-            fw::log("autoplay: game over after %d moves, score %lld", moves, game->score->getScores());
+            fw::log("autoplay: game over after %d moves, score %lld", moves,
+                    Score::sharedScore()->getScores());
         }
         return;
     }
@@ -77,13 +78,13 @@ void AutoPlayer::tick(float dt) {
         return;
     }
     // The help card goes with any touch.
-    if (game->score->getToShowHelpIngame() && game->dialogFrame) {
+    if (Score::sharedScore()->getToShowHelpIngame() && game->isHelpCardShown()) {
         const fw::Size win = fw::Director::getInstance().getWinSize();
         const fw::Vec2 centre(win.width / 2.0f, win.height / 2.0f);
         tap(centre);
         return;
     }
-    const bool atRest = game->isTouchEnabled() && !game->paused && !game->waitingForRemovals &&
+    const bool atRest = game->isTouchEnabled() && !game->isPaused() && !game->isWaitingForRemovals() &&
                         game->checkAllowTouchandMove() && !game->removalsPending();
     if (!atRest) {
         restSec = 0.0f;
@@ -94,7 +95,7 @@ void AutoPlayer::tick(float dt) {
     // human-sized instead of running on (and paying out) for ever.
     // Jumple's big double groups and long combo window pay so much that a quick player never runs
     // out of time: the bot looks longer there.
-    const bool jumple = game->swap->getIsSwap() == Swap::MODE_JUMPLE;
+    const bool jumple = game->getSwap()->getIsSwap() == Swap::MODE_JUMPLE;
     float think = jumple ? kThinkSecJumple : kThinkSec;
     if (moves > 0 && moves % kMovesPerBreath == 0) {
         think = jumple ? kBreathSecJumple : kBreathSec;
@@ -106,7 +107,7 @@ void AutoPlayer::tick(float dt) {
 
 int AutoPlayer::restingBomb(InGame* game) {
     for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-        MyTile* tile = game->swap->getTile(cell);
+        MyTile* tile = game->getSwap()->getTile(cell);
         if (tile && tile->getColor() == MyTile::BOMB_COLOR && tile->getState() == MyTile::STATE_IDLE) return cell;
     }
     return -1;
@@ -125,7 +126,7 @@ void AutoPlayer::beginMove(InGame* game) {
         return;
     }
     if (!game->findMove(false)) return;  // a dead board: the game's own check repairs it
-    const InGame::HintMove move = game->lastMove;
+    const InGame::HintMove move = game->getLastMove();
     ++moves;
     switch (move.mode) {
         case Swap::MODE_CLICK: {

@@ -334,6 +334,23 @@ public:
     float cellPitch() const;
     float dragCell() const;
 
+    // ---- what the game's other classes read (the bot, the simulation, the host) ----
+    // Tenths of a second left on the clock.
+    int getTimeLeft() const { return timeLeft; }
+    // True once the clock has run out and the game has ended.
+    bool isTimeOver() const { return timeOver; }
+    // True while the pause bar is up.
+    bool isPaused() const { return paused; }
+    // True while the ended clock waits for removals under way; no new move is taken meanwhile.
+    bool isWaitingForRemovals() const { return waitingForRemovals; }
+    // True while the mode's help card is up (it goes with the first touch).
+    bool isHelpCardShown() const { return dialogFrame != nullptr; }
+    // The move the last successful finder found (BoardFinders.h says what each field holds).
+    using HintMove = BoardMove;
+    const HintMove& getLastMove() const { return lastMove; }
+    // The mission overlay, null before the board is built.
+    const Task* getTask() const { return task; }
+
     InGame();
 
 protected:
@@ -361,7 +378,9 @@ private:
     void buildLabels();
     void buildBoardAndMissions(int mode);
 
-public:
+    // Tests and benchmarks look in (and set up a few states) through InGameInspector.h.
+    friend class InGameInspector;
+
     // Members, in the order the scene keeps them. Nodes are owned by the node tree unless held in a
     // RefPtr (those are retained and released by the destructor).
     FireTVController* remoteController = nullptr;
@@ -454,7 +473,6 @@ public:
     // held off meanwhile. Counted in clock ticks.
     bool waitingForRemovals = false;
     int removalWaitTicks = 0;
-    // The move the last successful finder found (BoardFinders.h says what each field holds).
-    using HintMove = BoardMove;
+    // The move the last successful finder found.
     HintMove lastMove;
 };

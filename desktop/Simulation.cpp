@@ -65,10 +65,11 @@ double median(std::vector<double> values) {
 
 // Missions completed in the game: the stages every mission row has moved on by.
 int missionsOf(const InGame* game) {
-    if (game->task == nullptr) return 0;
+    const Task* task = game->getTask();
+    if (task == nullptr) return 0;
     int total = 0;
     for (int row : {Task::kRowCreatures, Task::kRowGroups4, Task::kRowGroups5, Task::kRowGroups6, Task::kRowCombo}) {
-        total += std::max(0, game->task->stageForRow(row) - 1);
+        total += std::max(0, task->stageForRow(row) - 1);
     }
     return total;
 }
@@ -82,7 +83,7 @@ uint64_t hashOf(InGame* game, long long score, int frames) {
         colours[cell] = tile ? tile->getColor() : -1;
         states[cell] = tile ? tile->getState() : -1;
     }
-    return hashGameEnd(colours, states, score, game->timeLeft, frames);
+    return hashGameEnd(colours, states, score, game->getTimeLeft(), frames);
 }
 
 // ---- the chart: bars on a plain background, numbers drawn with a tiny built-in digit font ----
@@ -293,7 +294,7 @@ int runSimulation(const LaunchOptions& options) {
         for (; frame < kMaxFramesPerGame; ++frame) {
             director.step(kFrameSec);
             // The bot looks at the game at the start of the frame after the time ran out.
-            if (playing->timeOver && InGame::runningOne == playing && bot->sawGameOver()) break;
+            if (playing->isTimeOver() && InGame::runningOne == playing && bot->sawGameOver()) break;
         }
         game.finished = frame < kMaxFramesPerGame;
         if (!game.finished) {

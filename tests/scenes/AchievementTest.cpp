@@ -9,7 +9,7 @@ class AchievementTest : public playtest::PlayTest {
 protected:
     std::vector<int> queued() const {
         std::vector<int> out;
-        for (AchievementType type : game->pendingAchievements) out.push_back(int(type));
+        for (AchievementType type : inspect(game).pendingAchievements()) out.push_back(int(type));
         return out;
     }
     static std::vector<int> range(int first, int last) {
@@ -39,7 +39,7 @@ TEST_F(AchievementTest, theShownScoreQueuesEachReachedAchievementOfTheMode) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " at " + std::to_string(c.shown));
         InGame::forgetReportedAchievements();
         play(c.mode);
-        game->shownScore = c.shown;
+        inspect(game).setShownScore(c.shown);
         game->checkAchievements();
         EXPECT_EQ(queued(), c.types);
         fw::Director::getInstance().end();
@@ -48,7 +48,7 @@ TEST_F(AchievementTest, theShownScoreQueuesEachReachedAchievementOfTheMode) {
 
 TEST_F(AchievementTest, withoutAGameServiceEachAchievementIsReportedAndShownOnce) {
     play(Swap::MODE_CLICK);
-    game->shownScore = 12000;
+    inspect(game).setShownScore(12000);
     game->checkAchievements();
     EXPECT_EQ(queued(), (std::vector<int>{0, 1}));
     game->checkAchievements();
@@ -59,31 +59,32 @@ TEST_F(AchievementTest, withoutAGameServiceEachAchievementIsReportedAndShownOnce
     for (int frame = 0; frame < 60 * 9; ++frame) {
         step(scenetest::kFrameSec);
         game->checkAchievements();
-        if (game->achievementPanel && game->achievementPanel != last) shownAt.push_back(float(frame) / 60.0f);
-        last = game->achievementPanel;
+        if (inspect(game).achievementPanel() && inspect(game).achievementPanel() != last)
+            shownAt.push_back(float(frame) / 60.0f);
+        last = inspect(game).achievementPanel();
     }
     ASSERT_EQ(shownAt.size(), 2u) << "each banner once";
     EXPECT_GE(shownAt[1] - shownAt[0], 2.0f - 0.02f);
-    EXPECT_TRUE(game->pendingAchievements.empty());
-    EXPECT_FALSE(game->achievementShowing);
-    EXPECT_EQ(game->achievementPanel, nullptr);
-    game->shownScore = 60000;
+    EXPECT_TRUE(inspect(game).pendingAchievements().empty());
+    EXPECT_FALSE(inspect(game).achievementShowing());
+    EXPECT_EQ(inspect(game).achievementPanel(), nullptr);
+    inspect(game).setShownScore(60000);
     game->checkAchievements();
     EXPECT_EQ(queued(), (std::vector<int>{2})) << "only the newly reached one";
 }
 
 TEST_F(AchievementTest, aBannerMissingAHalfIsSkippedAndNothingOfItIsKept) {
     play(Swap::MODE_CLASSIC);
-    game->pendingAchievements.push_back(AchievementType(77));  // no head, no name
+    inspect(game).queueAchievement(AchievementType(77));  // no head, no name
     step(2.1f);
-    EXPECT_TRUE(game->pendingAchievements.empty());
-    EXPECT_EQ(game->achievementPanel, nullptr);
-    EXPECT_EQ(game->achievementLabel, nullptr);
-    EXPECT_FALSE(game->achievementShowing);
+    EXPECT_TRUE(inspect(game).pendingAchievements().empty());
+    EXPECT_EQ(inspect(game).achievementPanel(), nullptr);
+    EXPECT_EQ(inspect(game).achievementLabel(), nullptr);
+    EXPECT_FALSE(inspect(game).achievementShowing());
     // The next real one still shows.
     game->saveUnlockAchievementType(AchievementType(31));
     step(2.0f);
-    EXPECT_NE(game->achievementPanel, nullptr);
+    EXPECT_NE(inspect(game).achievementPanel(), nullptr);
 }
 
 TEST_F(AchievementTest, aMissionRewardIsFivePerCentComputedInSixtyFourBits) {
@@ -96,19 +97,19 @@ TEST_F(AchievementTest, aMissionRewardIsFivePerCentComputedInSixtyFourBits) {
         SCOPED_TRACE(c.before);
         play(Swap::MODE_CLICK);
         score->setScores(c.before);
-        game->shownScore = c.before;
+        inspect(game).setShownScore(c.before);
         const int coins = score->getCoin();
-        ASSERT_EQ(game->task->updateEAmount(60), Task::kRowCreatures);
+        ASSERT_EQ(inspect(game).task()->updateEAmount(60), Task::kRowCreatures);
         game->taskTip(Task::kRowCreatures);
         EXPECT_EQ(score->getScores(), c.after);
         EXPECT_EQ(score->getCoin(), coins + 50);
-        EXPECT_EQ(game->pendingAddTime, 10) << "ten seconds fly from the tip";
-        ASSERT_NE(game->taskTipSprite, nullptr);
+        EXPECT_EQ(inspect(game).pendingAddTime(), 10) << "ten seconds fly from the tip";
+        ASSERT_NE(inspect(game).taskTipSprite(), nullptr);
         step(1.5f);
-        EXPECT_EQ(game->shownScore, c.after) << "the reward is counted up";
-        EXPECT_EQ(game->scoreLabel->getString(), std::to_string(c.after));
+        EXPECT_EQ(inspect(game).shownScore(), c.after) << "the reward is counted up";
+        EXPECT_EQ(inspect(game).scoreLabel()->getString(), std::to_string(c.after));
         step(1.5f);
-        EXPECT_EQ(game->taskTipSprite, nullptr) << "the tip has gone";
+        EXPECT_EQ(inspect(game).taskTipSprite(), nullptr) << "the tip has gone";
         fw::Director::getInstance().end();
     }
 }

@@ -14,10 +14,10 @@ TEST_F(AdvertSceneTest, clickedBannerRefreshesTheGamesCoinLabel) {
     step(0.5f);
     InGame* game = InGame::runningOne;
     ASSERT_NE(game, nullptr);
-    ASSERT_NE(game->coinsLabel, nullptr);
+    ASSERT_NE(inspect(game).coinsLabel(), nullptr);
     const int before = score->getCoin();
     MultiAdsController::callbackClickAd();
     EXPECT_EQ(score->getCoin(), before + 1000);
     MultiAdsController::changeUIAfterClickedAdBanner();
-    EXPECT_EQ(game->coinsLabel->getString(), std::to_string(before + 1000));
+    EXPECT_EQ(inspect(game).coinsLabel()->getString(), std::to_string(before + 1000));
 }

@@ -66,16 +66,17 @@ TEST_F(AutoPlayerTest, theBotSetsOffABombWhenOneRestsOnTheBoard) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         // The diagonal board offers the finders no move: only the bomb.
         play(mode, playtest::with(playtest::kDiagonals, {27}, 'B', storage));
-        game->swap->setHaveBomb(true);
+        game->getSwap()->setHaveBomb(true);
         AutoPlayer bot;
         for (int frame = 0; frame < 600 && bot.getMoves() == 0; ++frame) {
             bot.tick(scenetest::kFrameSec);
             fw::Director::getInstance().step(scenetest::kFrameSec);
         }
         EXPECT_EQ(bot.getMoves(), 1);
-        EXPECT_FALSE(game->swap->getHaveBomb()) << "the bomb went off";
+        EXPECT_FALSE(game->getSwap()->getHaveBomb()) << "the bomb went off";
         for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-            EXPECT_NE(game->swap->getTile(cell)->getColor(), MyTile::BOMB_COLOR) << cell << "\n" << board();
+            EXPECT_NE(game->getSwap()->getTile(cell)->getColor(), MyTile::BOMB_COLOR) << cell << "\n"
+                                                                                      << board();
         }
         fw::Director::getInstance().end();
     }

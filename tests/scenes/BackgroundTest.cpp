@@ -27,11 +27,11 @@ TEST_F(BackgroundTest, aGameInPlayComesBackPausedAndEverythingElseResumes) {
     step(1.0f);
     InGame* game = InGame::runningOne;
     ASSERT_NE(game, nullptr);
-    game->timeLeft = 600;
-    ASSERT_FALSE(game->paused);
+    inspect(game).setTimeLeft(600);
+    ASSERT_FALSE(game->isPaused());
 
     app.enterBackground();
-    EXPECT_TRUE(game->paused);
+    EXPECT_TRUE(game->isPaused());
     EXPECT_TRUE(fw::Director::getInstance().isPaused());
     EXPECT_TRUE(Helper::getEnterBackground());
 
@@ -40,8 +40,8 @@ TEST_F(BackgroundTest, aGameInPlayComesBackPausedAndEverythingElseResumes) {
     EXPECT_FALSE(fw::Director::getInstance().isPaused());
     EXPECT_FALSE(Helper::getEnterBackground());
     EXPECT_EQ(InGame::runningOne, game);
-    EXPECT_TRUE(game->paused) << "the game must wait behind its pause bar for the player";
-    int clock = game->timeLeft;
+    EXPECT_TRUE(game->isPaused()) << "the game must wait behind its pause bar for the player";
+    int clock = game->getTimeLeft();
     step(1.0f);
-    EXPECT_EQ(game->timeLeft, clock) << "the clock runs while the game is paused";
+    EXPECT_EQ(game->getTimeLeft(), clock) << "the clock runs while the game is paused";
 }

@@ -10,8 +10,8 @@ using playtest::PlayTest;
 
 class ClockTest : public PlayTest {
 protected:
-    float fullWidth() const { return game->timebarBg->getContentSize().width; }
-    float width(int fill) const { return game->timeBars[fill]->getContentSize().width; }
+    float fullWidth() const { return inspect(game).timebarBackground()->getContentSize().width; }
+    float width(int fill) const { return inspect(game).timeBar(fill)->getContentSize().width; }
     fw::Texture2D* image(const std::string& file) const { return fw::TextureCache::getInstance()->addImage(file); }
 };
 
@@ -36,9 +36,9 @@ TEST_F(ClockTest, theBarShowsWholeSecondsRoundedUpInThreeColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tenths);
-        game->timeLeft = c.tenths;
+        inspect(game).setTimeLeft(c.tenths);
         game->setBarTime();
-        EXPECT_EQ(game->timeLabel->getString(), c.label);
+        EXPECT_EQ(inspect(game).timeLabel()->getString(), c.label);
         EXPECT_NEAR(width(0), fullWidth() * c.orange, 0.01f);
         EXPECT_NEAR(width(1), fullWidth() * c.yellow, 0.01f);
         EXPECT_NEAR(width(2), fullWidth() * c.green, 0.01f);
@@ -48,59 +48,59 @@ TEST_F(ClockTest, theBarShowsWholeSecondsRoundedUpInThreeColours) {
 TEST_F(ClockTest, addingTimeStopsAtThreeMinutes) {
     play(Swap::MODE_RIPPLES);
     game->addTime(nullptr, 1700);
-    EXPECT_EQ(game->timeLeft, 1800);
-    EXPECT_EQ(game->timeLabel->getString(), "3:00");
+    EXPECT_EQ(game->getTimeLeft(), 1800);
+    EXPECT_EQ(inspect(game).timeLabel()->getString(), "3:00");
     for (int fill = 0; fill < 3; ++fill) EXPECT_NEAR(width(fill), fullWidth(), 0.01f);
-    EXPECT_EQ(game->currentTimeBar, game->timeBars[2].get());
+    EXPECT_EQ(inspect(game).currentTimeBar(), inspect(game).timeBar(2));
 }
 
 TEST_F(ClockTest, fifteenSecondsLeftTurnsTheBarRedUntilTimeIsBought) {
     play(Swap::MODE_CLICK);
-    game->timeLeft = 152;
+    inspect(game).setTimeLeft(152);
     step(0.25f);
-    ASSERT_EQ(game->timeLeft, 150);
-    EXPECT_EQ(game->timeBars[0]->getTexture(), image(DefinePictureName::sQRNbarTimeRed));
-    EXPECT_EQ(game->redLight->getParent(), game->getContentLayer());
-    EXPECT_GT(game->redLight->getNumberOfRunningActions(), 0);
+    ASSERT_EQ(game->getTimeLeft(), 150);
+    EXPECT_EQ(inspect(game).timeBar(0)->getTexture(), image(DefinePictureName::sQRNbarTimeRed));
+    EXPECT_EQ(inspect(game).redLight()->getParent(), game->getContentLayer());
+    EXPECT_GT(inspect(game).redLight()->getNumberOfRunningActions(), 0);
 
     step(5.0f);
-    game->addTimeAction(game->addTimeIcon, 15);  // bought at 10 s
+    game->addTimeAction(inspect(game).addTimeIcon(), 15);  // bought at 10 s
     step(1.2f);
-    EXPECT_GT(game->timeLeft, 150);
-    EXPECT_EQ(game->timeBars[0]->getTexture(), image(DefinePictureName::sQRNbarTime));
-    EXPECT_EQ(game->redLight->getParent(), nullptr);
+    EXPECT_GT(game->getTimeLeft(), 150);
+    EXPECT_EQ(inspect(game).timeBar(0)->getTexture(), image(DefinePictureName::sQRNbarTime));
+    EXPECT_EQ(inspect(game).redLight()->getParent(), nullptr);
 
     // Falling to 15.0 s again starts the warning again.
-    game->timeLeft = 151;
+    inspect(game).setTimeLeft(151);
     step(0.15f);
-    EXPECT_EQ(game->timeBars[0]->getTexture(), image(DefinePictureName::sQRNbarTimeRed));
-    EXPECT_EQ(game->redLight->getParent(), game->getContentLayer());
+    EXPECT_EQ(inspect(game).timeBar(0)->getTexture(), image(DefinePictureName::sQRNbarTimeRed));
+    EXPECT_EQ(inspect(game).redLight()->getParent(), game->getContentLayer());
 }
 
 TEST_F(ClockTest, aBonusInFlightAtZeroDelaysTheGameOverUntilItLands) {
     play(Swap::MODE_CLASSIC);
-    game->timeLeft = 1;
-    game->addTimeAction(game->addTimeIcon, 10);
+    inspect(game).setTimeLeft(1);
+    game->addTimeAction(inspect(game).addTimeIcon(), 10);
     step(0.5f);
-    EXPECT_EQ(game->timeLeft, 0);
-    EXPECT_FALSE(game->timeOver) << "the bonus is still flying";
+    EXPECT_EQ(game->getTimeLeft(), 0);
+    EXPECT_FALSE(game->isTimeOver()) << "the bonus is still flying";
     EXPECT_EQ(gameOver(), nullptr);
     step(0.7f);
-    EXPECT_FALSE(game->timeOver);
-    EXPECT_GT(game->timeLeft, 90) << "it landed and play goes on";
-    EXPECT_EQ(game->pendingAddTime, 0);
+    EXPECT_FALSE(game->isTimeOver());
+    EXPECT_GT(game->getTimeLeft(), 90) << "it landed and play goes on";
+    EXPECT_EQ(inspect(game).pendingAddTime(), 0);
 }
 
 TEST_F(ClockTest, withNothingPendingTheClockAtZeroEndsTheGame) {
     play(Swap::MODE_JUMPLE);
     score->setScores(777);
     runOut();
-    EXPECT_TRUE(game->timeOver);
-    EXPECT_FALSE(game->timeLabel->isVisible());
-    EXPECT_FALSE(game->toolMenu->isEnabled());
+    EXPECT_TRUE(game->isTimeOver());
+    EXPECT_FALSE(inspect(game).timeLabel()->isVisible());
+    EXPECT_FALSE(inspect(game).toolMenu()->isEnabled());
     GameOver* panel = gameOver();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->getPosition(), game->boardClip->getPosition());
+    EXPECT_EQ(panel->getPosition(), inspect(game).boardClip()->getPosition());
     EXPECT_FLOAT_EQ(panel->getBg()->getScale(), 0.0f) << "the panel grows in after 2.1 s";
     step(2.7f);
     EXPECT_FLOAT_EQ(panel->getBg()->getScale(), 1.0f);
@@ -124,13 +124,13 @@ TEST_F(ClockTest, timeUpWaitsForAShakingGroupSoThePanelReportsTheFinalScore) {
     tapCell(2);
     tapCell(10);
     ASSERT_EQ(score->getScores(), 0);
-    game->timeLeft = 1;
+    inspect(game).setTimeLeft(1);
     step(0.6f);
-    EXPECT_EQ(game->timeLeft, 0);
-    EXPECT_FALSE(game->timeOver) << "the three fish are still to be removed\n" << board();
+    EXPECT_EQ(game->getTimeLeft(), 0);
+    EXPECT_FALSE(game->isTimeOver()) << "the three fish are still to be removed\n" << board();
     EXPECT_FALSE(game->isTouchEnabled()) << "no new move starts at 0:00";
     step(4.0f);
-    ASSERT_TRUE(game->timeOver);
+    ASSERT_TRUE(game->isTimeOver());
     EXPECT_GT(score->getScores(), 0);
     ASSERT_NE(gameOver(), nullptr);
     EXPECT_EQ(gameOver()->rowValue(7), score->getScores());
@@ -151,10 +151,10 @@ TEST_F(ClockTest, theLevelGaugeFillsInFloatingPointAndIsFullOnceItsTargetIsPasse
         {top + 10, top + 20, 1},  // the level began beyond its own target
     };
     for (const Case& c : cases) {
-        game->levelBaseScore = c.base;
-        game->shownScore = c.shown;
+        inspect(game).setLevelBaseScore(c.base);
+        inspect(game).setShownScore(c.shown);
         game->setLevelBar();
-        EXPECT_NEAR(game->levelWater->getScaleY(), c.fill, 1e-4f) << c.base << " " << c.shown;
+        EXPECT_NEAR(inspect(game).levelWater()->getScaleY(), c.fill, 1e-4f) << c.base << " " << c.shown;
     }
 }
 
@@ -163,33 +163,33 @@ TEST_F(ClockTest, countingPastTheTargetRaisesOneLevelAndBringsItsBonusTime) {
     const long long top = score->getSLTop(1);
     const int kinds = int(MyTile::getTilesTotleShow().size());
     score->setScores(top);
-    game->taskTipShown = true;  // a mission-style award: counts up without points of a removal
+    inspect(game).markMissionAward();  // a mission-style award: counts up without points of a removal
     game->addScore();
     step(1.2f);
-    EXPECT_EQ(game->shownScore, top);
+    EXPECT_EQ(inspect(game).shownScore(), top);
     EXPECT_EQ(score->getLevel(), 1) << "landing exactly on the target is not enough";
     score->setScores(top + 1);
-    game->taskTipShown = true;
+    inspect(game).markMissionAward();
     game->addScore();
     step(0.1f);
     EXPECT_EQ(score->getLevel(), 2);
-    EXPECT_EQ(game->levelBaseScore, top + 1);
-    EXPECT_TRUE(game->levelBarDown);
+    EXPECT_EQ(inspect(game).levelBaseScore(), top + 1);
+    EXPECT_TRUE(inspect(game).levelBarDown());
     step(1.0f);
     EXPECT_EQ(int(MyTile::getTilesTotleShow().size()), kinds + 1) << "ripples gets one more kind";
-    EXPECT_GT(game->pendingAddTime, 0) << "the bonus is flying to the clock";
+    EXPECT_GT(inspect(game).pendingAddTime(), 0) << "the bonus is flying to the clock";
     step(3.0f);
-    EXPECT_FALSE(game->levelBarDown);
-    EXPECT_EQ(game->pendingAddTime, 0);
+    EXPECT_FALSE(inspect(game).levelBarDown());
+    EXPECT_EQ(inspect(game).pendingAddTime(), 0);
 }
 
 TEST_F(ClockTest, anAwardOfFewerThanTwentyFivePointsStillCountsUp) {
     play(Swap::MODE_CLICK);
-    score->setScores(game->shownScore + 12);  // a small mission bonus, say
-    game->taskTipShown = true;
+    score->setScores(inspect(game).shownScore() + 12);  // a small mission bonus, say
+    inspect(game).markMissionAward();
     game->addScore();
     step(0.6f);
-    EXPECT_EQ(game->shownScore, 12);
-    EXPECT_EQ(game->scoreLabel->getString(), "12");
+    EXPECT_EQ(inspect(game).shownScore(), 12);
+    EXPECT_EQ(inspect(game).scoreLabel()->getString(), "12");
     EXPECT_FALSE(game->isScheduled(&InGame::updateScore)) << "the count-up has ended";
 }

@@ -36,7 +36,7 @@ protected:
     // A board in the middle of play: a group waiting with its removal running, a tile falling, one
     // moving, one selected.
     fw::RefPtr<DieTiles> busyBoard() {
-        Swap* swap = game->swap.get();
+        Swap* swap = game->getSwap();
         fw::RefPtr<DieTiles> group(DieTiles::create());
         group->initWith(9);
         group->setColor(swap->getTile(9)->getColor());
@@ -47,7 +47,7 @@ protected:
         group->setShakingTime(1.3f);
         fw::Action* seq = fw::Sequence::create(fw::DelayTime::create(5.0f), fw::CallFunc::create([] {}));
         group->setSeq(seq);
-        game->tileSprites[9]->runAction(seq);
+        inspect(game).cellSprite(9)->runAction(seq);
         swap->getDieTiles().push_back(group);
         swap->getTile(40)->setState(MyTile::STATE_FALLING);
         swap->getTile(44)->setState(MyTile::STATE_MOVING);
@@ -64,15 +64,16 @@ TEST_F(FinderTest, everyFinderLeavesTheBoardExactlyAsItFoundIt) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         play(mode);
         fw::RefPtr<DieTiles> group = busyBoard();
-        const BoardState before(game->swap.get());
+        const BoardState before(game->getSwap());
         for (bool show : {false, true, false}) {
             fw::LogCapture log;
             game->findMove(show);
-            EXPECT_TRUE(BoardState(game->swap.get()) == before) << (show ? "shown" : "asked") << "\n" << board();
+            EXPECT_TRUE(BoardState(game->getSwap()) == before) << (show ? "shown" : "asked") << "\n"
+                                                               << board();
             EXPECT_EQ(log.text().find("not in(0-63)"), std::string::npos) << log.text();
         }
         EXPECT_FALSE(group->getSeq()->isDone()) << "the waiting group's removal still runs";
-        EXPECT_GT(game->tileSprites[9]->getNumberOfRunningActions(), 0);
+        EXPECT_GT(inspect(game).cellSprite(9)->getNumberOfRunningActions(), 0);
         fw::Director::getInstance().end();
     }
 }
@@ -101,18 +102,18 @@ TEST_F(FinderTest, eachFinderFindsTheOneMoveOfItsBoard) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         std::vector<std::string> a, b;
         play(c.mode, playtest::with(playtest::with(playtest::kDiagonals, c.fish, 'F', a), c.jelly, 'J', b));
-        game->hintTiles.clear();
+        inspect(game).forgetHintTiles();
         ASSERT_TRUE(game->findMove(true));
-        std::vector<int> found = {game->lastMove.a};
-        if (game->lastMove.b >= 0) found.push_back(game->lastMove.b);
+        std::vector<int> found = {game->getLastMove().a};
+        if (game->getLastMove().b >= 0) found.push_back(game->getLastMove().b);
         if (c.mode == Swap::MODE_CLICK) {
-            EXPECT_EQ(board_picture::sorted(game->hintTiles), (std::vector<int>{0, 1, 2}));
+            EXPECT_EQ(board_picture::sorted(inspect(game).hintTiles()), (std::vector<int>{0, 1, 2}));
         } else {
             EXPECT_EQ(board_picture::sorted(found), c.move);
-            EXPECT_EQ(board_picture::sorted(game->hintTiles), c.move);
+            EXPECT_EQ(board_picture::sorted(inspect(game).hintTiles()), c.move);
         }
-        for (int cell : game->hintTiles) {
-            EXPECT_EQ(game->tileSprites[cell]->getChildrenCount(), 1u) << "a marker on cell " << cell;
+        for (int cell : inspect(game).hintTiles()) {
+            EXPECT_EQ(inspect(game).cellSprite(cell)->getChildrenCount(), 1u) << "a marker on cell " << cell;
         }
         fw::Director::getInstance().end();
     }
@@ -123,7 +124,7 @@ TEST_F(FinderTest, theLineFinderTurnsTheLineAndMarksWhereTheTileGoes) {
     std::vector<std::string> a;
     play(Swap::MODE_LINE, playtest::with(playtest::kDiagonals, {1, 2, 12}, 'F', a));
     ASSERT_TRUE(game->hintLine(true));
-    const InGame::HintMove move = game->lastMove;
+    const InGame::HintMove move = game->getLastMove();
     EXPECT_GE(move.steps, 1);
     EXPECT_LE(move.steps, 7);
     fw::Node* moving = game->getBm()->getChildByTag(InGame::kLineHintTagA);
@@ -131,21 +132,21 @@ TEST_F(FinderTest, theLineFinderTurnsTheLineAndMarksWhereTheTileGoes) {
     ASSERT_NE(moving, nullptr);
     ASSERT_NE(still, nullptr);
     EXPECT_EQ(still->getColor(), fw::Color3B(255, 0, 0));
-    EXPECT_EQ(moving->getPosition(), game->tileSprites[move.b]->getPosition());
+    EXPECT_EQ(moving->getPosition(), inspect(game).cellSprite(move.b)->getPosition());
     step(1.05f);
-    EXPECT_TRUE(moving->getPosition().fuzzyEquals(game->tileSprites[move.a]->getPosition(), 0.01f));
-    EXPECT_TRUE(game->hintTiles.empty()) << "the line finder leaves the hint list alone";
+    EXPECT_TRUE(moving->getPosition().fuzzyEquals(inspect(game).cellSprite(move.a)->getPosition(), 0.01f));
+    EXPECT_TRUE(inspect(game).hintTiles().empty()) << "the line finder leaves the hint list alone";
 }
 
 TEST_F(FinderTest, ripplesAskedWithoutShowingSearchesInCellOrder) {
     std::vector<std::string> a;
     play(Swap::MODE_RIPPLES, playtest::with(playtest::kDiagonals, {0, 1, 40, 50, 51}, 'F', a));
     ASSERT_TRUE(game->hintAttach(false));
-    const InGame::HintMove first = game->lastMove;
+    const InGame::HintMove first = game->getLastMove();
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(game->hintAttach(false));
-        EXPECT_EQ(game->lastMove.a, first.a);
-        EXPECT_EQ(game->lastMove.b, first.b);
+        EXPECT_EQ(game->getLastMove().a, first.a);
+        EXPECT_EQ(game->getLastMove().b, first.b);
     }
     EXPECT_EQ(first.a, 0) << "cell 0 with a fish from elsewhere completes a group";
 }
@@ -157,10 +158,11 @@ TEST_F(FinderTest, theDeadBoardCheckRecoloursClickAndShufflesTheOthers) {
         play(mode, playtest::kDiagonals);
         ASSERT_FALSE(game->findMove(false));
         std::vector<MyTile*> before;
-        for (int cell = 0; cell < InGame::kCellCount; ++cell) before.push_back(game->swap->getTile(cell));
+        for (int cell = 0; cell < InGame::kCellCount; ++cell)
+            before.push_back(game->getSwap()->getTile(cell));
         step(1.2f);  // the board has rested for a second
         std::vector<MyTile*> after;
-        for (int cell = 0; cell < InGame::kCellCount; ++cell) after.push_back(game->swap->getTile(cell));
+        for (int cell = 0; cell < InGame::kCellCount; ++cell) after.push_back(game->getSwap()->getTile(cell));
         if (mode == Swap::MODE_CLICK) {
             EXPECT_TRUE(game->hintClick(false)) << "click is recoloured into a group\n" << board();
         } else {
@@ -177,8 +179,8 @@ TEST_F(FinderTest, ripplesNeverHintsAnExchangeOfTwoTilesOfOneKind) {
     play(Swap::MODE_RIPPLES, playtest::with(playtest::kDiagonals, {0, 1, 2}, 'F', a));
     for (bool show : {false, true}) {
         ASSERT_TRUE(game->hintAttach(show));
-        const InGame::HintMove move = game->lastMove;
-        EXPECT_NE(game->swap->getTile(move.a)->getColor(), game->swap->getTile(move.b)->getColor())
+        const InGame::HintMove move = game->getLastMove();
+        EXPECT_NE(game->getSwap()->getTile(move.a)->getColor(), game->getSwap()->getTile(move.b)->getColor())
             << move.a << " and " << move.b;
     }
 }

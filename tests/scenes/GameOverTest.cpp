@@ -160,7 +160,7 @@ TEST_F(GameOverTest, rebornCostsAThousandCoinsAndContinuesTheSameGame) {
         score->setLevel(3);
         score->setScores(4321);
         runOut();
-        ASSERT_TRUE(game->timeOver);
+        ASSERT_TRUE(game->isTimeOver());
         GameOver* panel = gameOver();
         ASSERT_NE(panel, nullptr);
         score->setCoin(c.coins);
@@ -168,13 +168,13 @@ TEST_F(GameOverTest, rebornCostsAThousandCoinsAndContinuesTheSameGame) {
         step(scenetest::kFrameSec);
         EXPECT_EQ(score->getCoin(), c.continues ? 0 : c.coins);
         EXPECT_EQ(gameOver() != nullptr, !c.continues);
-        EXPECT_EQ(game->timeOver, !c.continues);
+        EXPECT_EQ(game->isTimeOver(), !c.continues);
         if (c.continues) {
-            EXPECT_EQ(game->timeLeft, 600) << "a fresh minute on the clock";
+            EXPECT_EQ(game->getTimeLeft(), 600) << "a fresh minute on the clock";
             EXPECT_EQ(score->getScores(), 4321) << "score and level stay";
             EXPECT_EQ(score->getLevel(), 3);
-            EXPECT_EQ(game->coinsLabel->getString(), "0");
-            EXPECT_TRUE(game->toolMenu->isEnabled());
+            EXPECT_EQ(inspect(game).coinsLabel()->getString(), "0");
+            EXPECT_TRUE(inspect(game).toolMenu()->isEnabled());
             EXPECT_TRUE(game->isScheduled(&InGame::checkShowAchievement)) << "banners still show after a revive";
         }
         fw::Director::getInstance().end();
@@ -211,7 +211,7 @@ TEST_F(GameOverTest, aReviveDuringTheTimeUpFadeGivesTheMusicItsFullVolumeBack) {
     SoundManager::sharedInstance()->musicOn();
     play(Swap::MODE_CLASSIC);
     runOut();
-    ASSERT_TRUE(game->timeOver);
+    ASSERT_TRUE(game->isTimeOver());
     step(1.0f);
     fw::AudioEngine* audio = fw::AudioEngine::getInstance();
     EXPECT_LT(audio->getBackgroundMusicVolume(), 1.0f) << "the fade is under way";
@@ -228,11 +228,11 @@ TEST_F(GameOverTest, aLastAwardPastTheLevelTargetCountsItsLevelAtTheTimeUp) {
         SCOPED_TRACE(mode);
         play(mode);
         ASSERT_EQ(score->getLevel(), 1);
-        game->timeLeft = 1;
+        inspect(game).setTimeLeft(1);
         score->setScores(score->getSLTop(1) + 10);  // not yet counted up on the top bar
         step(0.3f);
-        ASSERT_TRUE(game->timeOver);
-        EXPECT_EQ(game->shownScore, score->getSLTop(1) + 10);
+        ASSERT_TRUE(game->isTimeOver());
+        EXPECT_EQ(inspect(game).shownScore(), score->getSLTop(1) + 10);
         EXPECT_EQ(score->getLevel(), 2);
         ASSERT_NE(gameOver(), nullptr);
         EXPECT_EQ(gameOver()->rowValue(6), 2);

@@ -29,13 +29,13 @@ TEST_F(HelperPauseTest, hostInterruptionPausesTheGameBeingPlayed) {
         step(1.0f);
         InGame* game = InGame::runningOne;
         ASSERT_NE(game, nullptr) << c.name;
-        ASSERT_FALSE(game->paused) << c.name;
-        game->timeLeft = 600;  // a minute on the clock: a game that can pause
+        ASSERT_FALSE(game->isPaused()) << c.name;
+        inspect(game).setTimeLeft(600);  // a minute on the clock: a game that can pause
         Helper::setEnterBackground(c.background);
         Helper::pauseGame();
         step(0.1f);
         EXPECT_EQ(InGame::runningOne, game) << c.name;
-        EXPECT_EQ(game->paused, c.pausedAfter) << c.name;
+        EXPECT_EQ(game->isPaused(), c.pausedAfter) << c.name;
         Helper::setEnterBackground(false);
         fw::Director::getInstance().end();
         fw::AutoreleasePool::getInstance().clear();

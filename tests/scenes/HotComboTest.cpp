@@ -11,10 +11,13 @@ protected:
     }
     int bubbles() const {
         int n = 0;
-        for (int tag = 2; tag <= 6; ++tag) n += game->comboNode->getChildByTag(tag)->getChildByTag(1) != nullptr;
+        for (int tag = 2; tag <= 6; ++tag)
+            n += inspect(game).comboNode()->getChildByTag(tag)->getChildByTag(1) != nullptr;
         return n;
     }
-    fw::LabelBMFont* comboCount() const { return dynamic_cast<fw::LabelBMFont*>(game->comboNode->getChildByTag(1)); }
+    fw::LabelBMFont* comboCount() const {
+        return dynamic_cast<fw::LabelBMFont*>(inspect(game).comboNode()->getChildByTag(1));
+    }
     // True while a combo badge with `text` floats beside some points.
     bool comboBadgeShowing(const std::string& text) const {
         for (fw::Node* child : game->getContentLayer()->getChildren()) {
@@ -48,16 +51,16 @@ TEST_F(HotComboTest, hotModeStartsWhenTheGaugeReachesExactlyAHundred) {
         SCOPED_TRACE(c.before + c.added);
         score->setIsHot(false);
         score->setThot(0);
-        game->hotLayer->removeAllChildren(true);
-        game->hotTime = c.before;
-        game->setHotTime(game->hotTime + c.added);
-        EXPECT_FLOAT_EQ(game->hotTime, c.after);
+        inspect(game).hotLayer()->removeAllChildren(true);
+        inspect(game).setHotTimeOnly(c.before);
+        game->setHotTime(inspect(game).hotTime() + c.added);
+        EXPECT_FLOAT_EQ(inspect(game).hotTime(), c.after);
         EXPECT_EQ(score->getIsHot(), c.hot);
         EXPECT_EQ(score->getThot(), c.hot ? 1 : 0);
         // 16 light strips around the board, each with two sparkles.
-        EXPECT_EQ(game->hotLayer->getChildrenCount(), c.hot ? 48u : 0u);
-        const float full = game->barUp->getContentSize().width / 627.0f * 120.0f;
-        EXPECT_NEAR(game->hotBar->getContentSize().width, full * c.after / 100.0f, 0.01f);
+        EXPECT_EQ(inspect(game).hotLayer()->getChildrenCount(), c.hot ? 48u : 0u);
+        const float full = inspect(game).barUp()->getContentSize().width / 627.0f * 120.0f;
+        EXPECT_NEAR(inspect(game).hotBar()->getContentSize().width, full * c.after / 100.0f, 0.01f);
     }
 }
 
@@ -73,18 +76,18 @@ TEST_F(HotComboTest, hotModeLastsTenSecondsAndTheIdleGaugeDrainsByMode) {
         play(c.mode);
         game->setHotTime(50);
         step(2.0f);
-        EXPECT_NEAR(game->hotTime, 50 - 2 * c.perSecond, 0.3f);
+        EXPECT_NEAR(inspect(game).hotTime(), 50 - 2 * c.perSecond, 0.3f);
 
         game->setHotTime(100);
         ASSERT_TRUE(score->getIsHot());
-        ASSERT_NE(game->hotFlame, nullptr);
+        ASSERT_NE(inspect(game).hotFlame(), nullptr);
         step(5.0f);
-        EXPECT_NEAR(game->hotTime, 50, 1.01f) << "hot mode drains a unit a tenth";
+        EXPECT_NEAR(inspect(game).hotTime(), 50, 1.01f) << "hot mode drains a unit a tenth";
         EXPECT_TRUE(score->getIsHot());
         step(5.2f);
         EXPECT_FALSE(score->getIsHot());
-        EXPECT_EQ(game->hotFlame, nullptr);
-        EXPECT_EQ(game->hotLayer->getChildrenCount(), 0u);
+        EXPECT_EQ(inspect(game).hotFlame(), nullptr);
+        EXPECT_EQ(inspect(game).hotLayer()->getChildrenCount(), 0u);
         fw::Director::getInstance().end();
     }
 }
@@ -114,12 +117,12 @@ TEST_F(HotComboTest, removalsWithinThreeSecondsKeepTheCombo) {
         play(c.mode);
         removal();
         step(0.2f);
-        EXPECT_FLOAT_EQ(game->comboNode->getScale(), 0.0f) << "a single removal shows no combo";
+        EXPECT_FLOAT_EQ(inspect(game).comboNode()->getScale(), 0.0f) << "a single removal shows no combo";
         step(c.gap - 0.2f);
         removal();
         step(0.15f);
         EXPECT_EQ(score->getComboCount(), c.count);
-        EXPECT_FLOAT_EQ(game->comboNode->getScale(), c.shown ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(inspect(game).comboNode()->getScale(), c.shown ? 1.0f : 0.0f);
         if (c.shown) {
             EXPECT_EQ(comboCount()->getString(), "2");
         }
@@ -134,8 +137,9 @@ TEST_F(HotComboTest, theBubblesBurstRightToLeftAndTheComboEndsAfterTheLast) {
     EXPECT_EQ(bubbles(), 5);
     step(0.51f);
     EXPECT_EQ(bubbles(), 4);
-    EXPECT_EQ(game->comboNode->getChildByTag(6)->getChildByTag(1), nullptr) << "the last letter's goes first";
-    EXPECT_NE(game->comboNode->getChildByTag(2)->getChildByTag(1), nullptr);
+    EXPECT_EQ(inspect(game).comboNode()->getChildByTag(6)->getChildByTag(1), nullptr)
+        << "the last letter's goes first";
+    EXPECT_NE(inspect(game).comboNode()->getChildByTag(2)->getChildByTag(1), nullptr);
     step(2.0f);
     EXPECT_EQ(bubbles(), 0);
     EXPECT_EQ(score->getComboCount(), 2) << "the window is still open";
@@ -148,12 +152,12 @@ TEST_F(HotComboTest, aWiderCountGrowsToTheLeftWhileComboStaysInPlace) {
     for (int i = 0; i < 9; ++i) removal();
     fw::LabelBMFont* label = comboCount();
     const float right9 = label->getPositionX() + label->getContentSize().width / 2.0f;
-    const float letterX = game->comboNode->getChildByTag(2)->getPositionX();
+    const float letterX = inspect(game).comboNode()->getChildByTag(2)->getPositionX();
     removal();
     EXPECT_EQ(label->getString(), "10");
     EXPECT_GT(label->getContentSize().width, 0);
     EXPECT_NEAR(label->getPositionX() + label->getContentSize().width / 2.0f, right9, 0.01f);
-    EXPECT_FLOAT_EQ(game->comboNode->getChildByTag(2)->getPositionX(), letterX);
+    EXPECT_FLOAT_EQ(inspect(game).comboNode()->getChildByTag(2)->getPositionX(), letterX);
 }
 
 // Two accepted exchanges through the touch handlers: the second, 1.5 s after the first, raises the
@@ -186,7 +190,7 @@ TEST_F(HotComboTest, exchangesOfRipplesAndClassicBuildACombo) {
             badge = comboBadgeShowing("x2");
         }
         EXPECT_EQ(badge, c.second == 2) << "the x2 badge beside the second exchange's points";
-        EXPECT_FLOAT_EQ(game->comboNode->getScale(), c.second == 2 ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(inspect(game).comboNode()->getScale(), c.second == 2 ? 1.0f : 0.0f);
         fw::Director::getInstance().end();
     }
 }

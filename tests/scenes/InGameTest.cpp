@@ -52,11 +52,11 @@ protected:
 
     // Puts the picture on the board and shows it, every tile idle on its cell centre.
     void paint(const Picture& picture) {
-        board_picture::paint(game->swap.get(), picture);
+        board_picture::paint(game->getSwap(), picture);
         for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-            MyTile* tile = game->swap->getTile(cell);
+            MyTile* tile = game->getSwap()->getTile(cell);
             game->getContentLayer()->addChild(tile);
-            fw::Sprite* sprite = game->tileSprites[cell];
+            fw::Sprite* sprite = inspect(game).cellSprite(cell);
             sprite->stopAllActions();
             sprite->setDisplayFrameWithName("blocks_" + tile->getName() + ".png");
             sprite->setPosition(game->cellCentre(cell));
@@ -73,14 +73,14 @@ protected:
     }
     void tapCell(int cell) { tap(worldOf(cell)); }
 
-    std::string board() const { return board_picture::draw(game->swap.get()); }
-    std::string states() const { return board_picture::drawStates(game->swap.get()); }
+    std::string board() const { return board_picture::draw(game->getSwap()); }
+    std::string states() const { return board_picture::drawStates(game->getSwap()); }
 
     // Cells whose sprite is not on its cell centre.
     std::vector<int> offCentre() const {
         std::vector<int> cells;
         for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-            fw::Vec2 at = game->tileSprites[cell]->getPosition();
+            fw::Vec2 at = inspect(game).cellSprite(cell)->getPosition();
             fw::Vec2 centre = game->cellCentre(cell);
             if (std::fabs(at.x - centre.x) > 0.01f || std::fabs(at.y - centre.y) > 0.01f) cells.push_back(cell);
         }
@@ -90,16 +90,16 @@ protected:
     std::vector<int> wrongPictures() const {
         std::vector<int> cells;
         for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-            if (game->swap->getTile(cell)->getSwimAction()) continue;
-            std::string want = "blocks_" + game->swap->getTile(cell)->getName() + ".png";
+            if (game->getSwap()->getTile(cell)->getSwimAction()) continue;
+            std::string want = "blocks_" + game->getSwap()->getTile(cell)->getName() + ".png";
             fw::SpriteFrame* frame = fw::SpriteFrameCache::getInstance()->spriteFrameByName(want);
-            if (!frame || !game->tileSprites[cell]->isFrameDisplayed(frame)) cells.push_back(cell);
+            if (!frame || !inspect(game).cellSprite(cell)->isFrameDisplayed(frame)) cells.push_back(cell);
         }
         return cells;
     }
     std::vector<fw::RefPtr<MyTile>> tiles(const std::vector<int>& cells) const {
         std::vector<fw::RefPtr<MyTile>> out;
-        for (int cell : cells) out.emplace_back(game->swap->getTile(cell));
+        for (int cell : cells) out.emplace_back(game->getSwap()->getTile(cell));
         return out;
     }
     int wobbles() const {
@@ -111,14 +111,14 @@ protected:
     // True when `cell`'s sprite shows the cached frame `frame`.
     bool shows(int cell, const std::string& frame) const {
         fw::SpriteFrame* f = fw::SpriteFrameCache::getInstance()->spriteFrameByName(frame);
-        return f && game->tileSprites[cell]->isFrameDisplayed(f);
+        return f && inspect(game).cellSprite(cell)->isFrameDisplayed(f);
     }
     // The cells holding one of `gone`.
     std::vector<int> cellsHolding(const std::vector<fw::RefPtr<MyTile>>& gone) const {
         std::vector<int> cells;
         for (int cell = 0; cell < InGame::kCellCount; ++cell) {
             for (const auto& tile : gone) {
-                if (game->swap->getTile(cell) == tile.get()) cells.push_back(cell);
+                if (game->getSwap()->getTile(cell) == tile.get()) cells.push_back(cell);
             }
         }
         return cells;
@@ -160,23 +160,24 @@ TEST_F(InGameTest, clickOnAPairGreysBothUntilReleaseAndCostsHalfAPointOfHeat) {
     std::vector<std::string> storage;
     const Picture picture = with(kDiagonals, {27, 28}, 'F', storage);
     start(Swap::MODE_CLICK, picture);
-    game->hotTime = 40.0f;
+    inspect(game).setHotTimeOnly(40.0f);
     const std::string before = board();
 
     touch(fw::TouchPhase::Began, worldOf(27));
-    EXPECT_FLOAT_EQ(game->hotTime, 39.5f);
-    EXPECT_EQ(game->failedTouchIndex, 27);
-    EXPECT_TRUE(game->swap->getDieTiles().empty());
+    EXPECT_FLOAT_EQ(inspect(game).hotTime(), 39.5f);
+    EXPECT_EQ(inspect(game).failedTouchIndex(), 27);
+    EXPECT_TRUE(game->getSwap()->getDieTiles().empty());
     auto shows = [this](int cell, const std::string& frame) {
         fw::SpriteFrame* f = fw::SpriteFrameCache::getInstance()->spriteFrameByName(frame);
-        return f && game->tileSprites[cell]->isFrameDisplayed(f);
+        return f && inspect(game).cellSprite(cell)->isFrameDisplayed(f);
     };
     EXPECT_TRUE(shows(27, "blocks_fish_gray.png"));
     EXPECT_TRUE(shows(28, "blocks_fish_gray.png"));
-    EXPECT_FALSE(shows(26, "blocks_" + game->swap->getTile(26)->getName() + "_gray.png")) << "other kinds stay";
+    EXPECT_FALSE(shows(26, "blocks_" + game->getSwap()->getTile(26)->getName() + "_gray.png"))
+        << "other kinds stay";
 
     touch(fw::TouchPhase::Ended, worldOf(27));
-    EXPECT_EQ(game->failedTouchIndex, -1);
+    EXPECT_EQ(inspect(game).failedTouchIndex(), -1);
     EXPECT_TRUE(shows(27, "blocks_fish.png"));
     EXPECT_TRUE(shows(28, "blocks_fish.png"));
     EXPECT_EQ(board(), before);
@@ -188,23 +189,24 @@ TEST_F(InGameTest, clickRemovesAGroupOfThreeAndRefillsItsColumnFromTheTop) {
     start(Swap::MODE_CLICK, picture);
     const std::vector<fw::RefPtr<MyTile>> above = tiles({24, 32, 40, 48, 56});
     std::vector<fw::RefPtr<fw::Sprite>> removed;
-    for (int cell : {0, 8, 16}) removed.emplace_back(game->tileSprites[cell]);
+    for (int cell : {0, 8, 16}) removed.emplace_back(inspect(game).cellSprite(cell));
 
     tapCell(0);
 
     for (const auto& sprite : removed) EXPECT_EQ(sprite->getParent(), nullptr) << "a removed tile's sprite stays";
-    EXPECT_TRUE(game->swap->getDieTiles().empty());
+    EXPECT_TRUE(game->getSwap()->getDieTiles().empty());
     for (int row = 0; row < 5; ++row) {
-        EXPECT_EQ(game->swap->getTile(row * 8), above[static_cast<std::size_t>(row)].get())
-            << "row " << row << " of column 0 should hold the tile from row " << row + 3 << "\n" << board();
+        EXPECT_EQ(game->getSwap()->getTile(row * 8), above[static_cast<std::size_t>(row)].get())
+            << "row " << row << " of column 0 should hold the tile from row " << row + 3 << "\n"
+            << board();
     }
     std::vector<fw::Sprite*> fresh;
     for (int cell : {40, 48, 56}) {
-        MyTile* tile = game->swap->getTile(cell);
+        MyTile* tile = game->getSwap()->getTile(cell);
         for (const auto& old : above) EXPECT_NE(tile, old.get()) << "cell " << cell << " should get a new tile";
         EXPECT_EQ(tile->getState(), MyTile::STATE_FALLING);
         EXPECT_NE(tile->getParent(), nullptr) << "a new tile joins the scene";
-        fresh.push_back(game->tileSprites[cell]);
+        fresh.push_back(inspect(game).cellSprite(cell));
         EXPECT_EQ(fresh.back()->getOpacity(), 0);
         EXPECT_GT(fresh.back()->getPositionY(), game->cellCentre(63).y) << "new tiles start above the board";
     }
@@ -227,7 +229,8 @@ TEST_F(InGameTest, clickRemovesAGroupOfThreeAndRefillsItsColumnFromTheTop) {
     step(0.3f);
     EXPECT_EQ(offCentre(), std::vector<int>{});
     EXPECT_EQ(wrongPictures(), std::vector<int>{});
-    for (int row = 0; row < 8; ++row) EXPECT_EQ(game->swap->getTile(row * 8)->getState(), MyTile::STATE_IDLE);
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(game->getSwap()->getTile(row * 8)->getState(), MyTile::STATE_IDLE);
 }
 
 TEST_F(InGameTest, classicExchangeMakingAnLOfFiveRemovesItAsOneGroupOfFive) {
@@ -235,17 +238,17 @@ TEST_F(InGameTest, classicExchangeMakingAnLOfFiveRemovesItAsOneGroupOfFive) {
     std::vector<std::string> storage;
     Picture picture = with(kDiagonals, {10, 19, 20, 26, 34}, 'F', storage);
     start(Swap::MODE_CLASSIC, picture);
-    fw::RefPtr<MyTile> comingDown = game->swap->getTile(18);
+    fw::RefPtr<MyTile> comingDown = game->getSwap()->getTile(18);
     const std::vector<fw::RefPtr<MyTile>> lShape = tiles({10, 19, 20, 26, 34});
 
     tapCell(10);
-    EXPECT_EQ(game->swap->getFirstTouchedIndex(), 10);
+    EXPECT_EQ(game->getSwap()->getFirstTouchedIndex(), 10);
     tapCell(18);
-    EXPECT_EQ(game->swap->getFirstTouchedIndex(), -1);
-    ASSERT_EQ(game->swap->getDieTiles().size(), 1u) << states();
-    EXPECT_EQ(board_picture::sorted(game->swap->getDieTiles().front()->getTilesI()),
+    EXPECT_EQ(game->getSwap()->getFirstTouchedIndex(), -1);
+    ASSERT_EQ(game->getSwap()->getDieTiles().size(), 1u) << states();
+    EXPECT_EQ(board_picture::sorted(game->getSwap()->getDieTiles().front()->getTilesI()),
               (std::vector<int>{18, 19, 20, 26, 34}));
-    EXPECT_EQ(game->swap->getTile(10), comingDown.get());
+    EXPECT_EQ(game->getSwap()->getTile(10), comingDown.get());
 
     // The slide takes 0.3 s; the removal follows 0.3 s after the move.
     step(0.25f);
@@ -255,9 +258,10 @@ TEST_F(InGameTest, classicExchangeMakingAnLOfFiveRemovesItAsOneGroupOfFive) {
     EXPECT_EQ(score->getGroups4z(), 0);
     EXPECT_EQ(score->getGroups6z(), 0);
     for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-        for (const auto& gone : lShape) EXPECT_NE(game->swap->getTile(cell), gone.get()) << "cell " << cell;
+        for (const auto& gone : lShape)
+            EXPECT_NE(game->getSwap()->getTile(cell), gone.get()) << "cell " << cell;
     }
-    EXPECT_EQ(game->swap->getTile(10), comingDown.get()) << "the tile that moved down stays";
+    EXPECT_EQ(game->getSwap()->getTile(10), comingDown.get()) << "the tile that moved down stays";
 }
 
 TEST_F(InGameTest, jumpleRefusesAnExchangeThatGroupsOnlyOneEnd) {
@@ -273,20 +277,21 @@ TEST_F(InGameTest, jumpleRefusesAnExchangeThatGroupsOnlyOneEnd) {
         Picture picture = with(kDiagonals, {1, 2, c.partner}, 'F', storage);
         start(Swap::MODE_JUMPLE, picture);
         const std::string before = board();
-        fw::Vec2 at0 = game->tileSprites[0]->getPosition();
-        fw::Vec2 atPartner = game->tileSprites[c.partner]->getPosition();
+        fw::Vec2 at0 = inspect(game).cellSprite(0)->getPosition();
+        fw::Vec2 atPartner = inspect(game).cellSprite(c.partner)->getPosition();
 
         tapCell(0);
         tapCell(c.partner);
 
         EXPECT_EQ(board(), before);
-        EXPECT_TRUE(game->swap->getDieTiles().empty());
-        EXPECT_EQ(game->swap->getFirstTouchedIndex(), -1);
+        EXPECT_TRUE(game->getSwap()->getDieTiles().empty());
+        EXPECT_EQ(game->getSwap()->getFirstTouchedIndex(), -1);
         EXPECT_EQ(wobbles(), c.neighbours ? 1 : 0);
         if (c.neighbours) {
-            EXPECT_EQ(game->swap->getTile(0)->getState(), MyTile::STATE_MOVING);
+            EXPECT_EQ(game->getSwap()->getTile(0)->getState(), MyTile::STATE_MOVING);
             step(0.5f);
-            EXPECT_NE(game->tileSprites[c.partner]->getPosition().y, atPartner.y) << "the pair should squash";
+            EXPECT_NE(inspect(game).cellSprite(c.partner)->getPosition().y, atPartner.y)
+                << "the pair should squash";
         }
         fw::LogCapture log;
         step(0.6f);
@@ -295,12 +300,14 @@ TEST_F(InGameTest, jumpleRefusesAnExchangeThatGroupsOnlyOneEnd) {
             EXPECT_TRUE(log.contains("dealloc exchangefail.")) << "the wobble should be gone";
         }
         EXPECT_EQ(board(), before);
-        EXPECT_EQ(game->tileSprites[0]->getPosition(), at0) << "no jump";
-        EXPECT_EQ(game->tileSprites[c.partner]->getPosition(), atPartner);
-        EXPECT_EQ(game->tileSprites[0]->getScaleY(), 1.0f);
-        EXPECT_EQ(game->tileSprites[c.partner]->getScaleY(), 1.0f);
+        EXPECT_EQ(inspect(game).cellSprite(0)->getPosition(), at0) << "no jump";
+        EXPECT_EQ(inspect(game).cellSprite(c.partner)->getPosition(), atPartner);
+        EXPECT_EQ(inspect(game).cellSprite(0)->getScaleY(), 1.0f);
+        EXPECT_EQ(inspect(game).cellSprite(c.partner)->getScaleY(), 1.0f);
         for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-            ASSERT_EQ(game->swap->getTile(cell)->getState(), MyTile::STATE_IDLE) << "cell " << cell << "\n" << states();
+            ASSERT_EQ(game->getSwap()->getTile(cell)->getState(), MyTile::STATE_IDLE)
+                << "cell " << cell << "\n"
+                << states();
         }
         TearDown();
         SetUp();
@@ -330,11 +337,12 @@ TEST_F(InGameTest, lineDragWithoutAMatchSlidesBackByTheRoundedCellCount) {
         // While dragged, the model follows the sprites inside the board.
         for (int k = 0; k < 8; ++k) {
             int from = ((k - c.wraps) % 8 + 8) % 8;
-            EXPECT_EQ(game->swap->getTile(row[static_cast<std::size_t>(k)]), before[static_cast<std::size_t>(from)].get())
+            EXPECT_EQ(game->getSwap()->getTile(row[static_cast<std::size_t>(k)]),
+                      before[static_cast<std::size_t>(from)].get())
                 << "column " << k;
         }
         touch(fw::TouchPhase::Ended, worldOffset(27, c.cells, true));
-        EXPECT_EQ(game->lineTiles.size(), c.sliding);
+        EXPECT_EQ(inspect(game).lineTiles().size(), c.sliding);
         if (c.sliding == 0) {
             EXPECT_EQ(offCentre(), std::vector<int>{}) << "a short drag snaps back at once";
         } else {
@@ -342,7 +350,7 @@ TEST_F(InGameTest, lineDragWithoutAMatchSlidesBackByTheRoundedCellCount) {
             EXPECT_FALSE(offCentre().empty()) << "the line slides back over 0.4 s";
         }
         step(0.3f);
-        EXPECT_TRUE(game->lineTiles.empty());
+        EXPECT_TRUE(inspect(game).lineTiles().empty());
         EXPECT_EQ(tiles(row), before) << "the row is as it was\n" << board();
         EXPECT_EQ(offCentre(), std::vector<int>{});
         EXPECT_EQ(wrongPictures(), std::vector<int>{});
@@ -362,13 +370,13 @@ TEST_F(InGameTest, lineHoldBeforeADirectionPreviewsNothing) {
     const std::string before = board();
     touch(fw::TouchPhase::Began, worldOf(11));
     step(0.7f);
-    EXPECT_TRUE(game->swap->getDieTiles().empty());
+    EXPECT_TRUE(game->getSwap()->getDieTiles().empty());
     for (int cell : {3, 11, 19}) {
-        EXPECT_EQ(game->swap->getTile(cell)->getState(), MyTile::STATE_IDLE);
-        EXPECT_EQ(game->tileSprites[cell]->getColor(), fw::Color3B::white());
+        EXPECT_EQ(game->getSwap()->getTile(cell)->getState(), MyTile::STATE_IDLE);
+        EXPECT_EQ(inspect(game).cellSprite(cell)->getColor(), fw::Color3B::white());
     }
     touch(fw::TouchPhase::Ended, worldOf(11));
-    EXPECT_FALSE(game->lineDragging);
+    EXPECT_FALSE(inspect(game).lineDragging());
     EXPECT_EQ(board(), before) << "nothing was removed";
 }
 
@@ -382,10 +390,11 @@ TEST_F(InGameTest, lineDragReleasedOverTheBuyTimeButtonStillEndsTheDrag) {
         touch(fw::TouchPhase::Moved, worldOffset(10, 0.2f * static_cast<float>(s), true));
         step(scenetest::kFrameSec);
     }
-    fw::Vec2 button = game->getContentLayer()->convertToWorldSpace(game->addTimeIcon->getPosition());
+    fw::Vec2 button =
+        game->getContentLayer()->convertToWorldSpace(inspect(game).addTimeIcon()->getPosition());
     touch(fw::TouchPhase::Moved, button);
     touch(fw::TouchPhase::Ended, button);
-    EXPECT_FALSE(game->lineDragging);
+    EXPECT_FALSE(inspect(game).lineDragging());
     step(0.5f);
     EXPECT_EQ(tiles(row), before);
     EXPECT_TRUE(game->checkAllowTouchandMove()) << "the board must take the next move";
@@ -428,7 +437,7 @@ TEST_F(InGameTest, leavingFromInsideTheGamesOwnTimerOpensTheWaitingScreen) {
         step(3.2f);
         if (c.restart) {
             ASSERT_NE(InGame::runningOne, nullptr) << "a restart opens a new game";
-            EXPECT_EQ(InGame::runningOne->swap->getIsSwap(), Swap::MODE_RIPPLES);
+            EXPECT_EQ(InGame::runningOne->getSwap()->getIsSwap(), Swap::MODE_RIPPLES);
         } else {
             EXPECT_NE(StartGame::runningOne, nullptr) << "quitting leads to the versus screen";
             EXPECT_EQ(InGame::runningOne, nullptr);
@@ -487,20 +496,21 @@ TEST_F(InGameTest, classicSecondTouchAwayFromTheSelectionMovesItOrWobblesOrDeton
         start(Swap::MODE_CLASSIC, with(kDiagonals, {c.second}, c.letter, storage));
         const std::string before = board();
         tapCell(27);
-        ASSERT_EQ(game->swap->getFirstTouchedIndex(), 27);
+        ASSERT_EQ(game->getSwap()->getFirstTouchedIndex(), 27);
         tapCell(c.second);
-        EXPECT_EQ(game->swap->getFirstTouchedIndex(), c.selectedAfter);
+        EXPECT_EQ(game->getSwap()->getFirstTouchedIndex(), c.selectedAfter);
         EXPECT_EQ(wobbles(), c.wobble ? 1 : 0);
         if (c.selectedAfter == c.second) {
-            EXPECT_EQ(game->swap->getTile(27)->getState(), MyTile::STATE_IDLE);
-            EXPECT_EQ(game->swap->getTile(c.second)->getState(), MyTile::STATE_MARKED);
-            EXPECT_NE(game->tileSprites[c.second]->getChildByTag(InGame::kBubbleTag), nullptr) << "its bubble";
+            EXPECT_EQ(game->getSwap()->getTile(27)->getState(), MyTile::STATE_IDLE);
+            EXPECT_EQ(game->getSwap()->getTile(c.second)->getState(), MyTile::STATE_MARKED);
+            EXPECT_NE(inspect(game).cellSprite(c.second)->getChildByTag(InGame::kBubbleTag), nullptr)
+                << "its bubble";
         }
         // (Less than the second after which a resting board without a move is shuffled.)
         step(0.4f);
         if (c.boardChanges) {
             EXPECT_NE(board(), before) << "the blast takes the bottom row and the bomb's column";
-            EXPECT_NE(game->swap->getTile(c.second)->getColor(), MyTile::BOMB_COLOR);
+            EXPECT_NE(game->getSwap()->getTile(c.second)->getColor(), MyTile::BOMB_COLOR);
         } else {
             EXPECT_EQ(board(), before);
         }
@@ -513,22 +523,23 @@ TEST_F(InGameTest, ripplesDistantPairThatGroupsJumpsThenShakesThenGoes) {
     // The F at 45 goes to 0 and completes 0, 1, 2; the tile of 0 goes to 45 and makes nothing.
     std::vector<std::string> storage;
     start(Swap::MODE_RIPPLES, with(kDiagonals, {1, 2, 45}, 'F', storage));
-    fw::RefPtr<fw::Sprite> fSprite = game->tileSprites[45];
-    fw::RefPtr<MyTile> other = game->swap->getTile(0);
+    fw::RefPtr<fw::Sprite> fSprite = inspect(game).cellSprite(45);
+    fw::RefPtr<MyTile> other = game->getSwap()->getTile(0);
     const std::vector<fw::RefPtr<MyTile>> group = tiles({1, 2, 45});
 
     tapCell(0);
     tapCell(45);
-    EXPECT_EQ(game->tileSprites[0], fSprite.get()) << "the sprite table follows the exchange";
-    EXPECT_EQ(game->swap->getTile(45), other.get());
-    ASSERT_EQ(game->swap->getDieTiles().size(), 1u);
-    EXPECT_EQ(board_picture::sorted(game->swap->getDieTiles().front()->getTilesI()), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(inspect(game).cellSprite(0), fSprite.get()) << "the sprite table follows the exchange";
+    EXPECT_EQ(game->getSwap()->getTile(45), other.get());
+    ASSERT_EQ(game->getSwap()->getDieTiles().size(), 1u);
+    EXPECT_EQ(board_picture::sorted(game->getSwap()->getDieTiles().front()->getTilesI()),
+              (std::vector<int>{0, 1, 2}));
 
     step(0.55f);
     EXPECT_EQ(fSprite->getPosition(), game->cellCentre(0)) << "the jump ends on the new cell";
     EXPECT_EQ(fSprite->getScale(), 1.0f);
-    EXPECT_EQ(game->swap->getTile(0)->getState(), MyTile::STATE_MARKED) << "it shakes with its group";
-    EXPECT_EQ(game->swap->getTile(45)->getState(), MyTile::STATE_IDLE);
+    EXPECT_EQ(game->getSwap()->getTile(0)->getState(), MyTile::STATE_MARKED) << "it shakes with its group";
+    EXPECT_EQ(game->getSwap()->getTile(45)->getState(), MyTile::STATE_IDLE);
     EXPECT_FALSE(cellsHolding(group).empty()) << "still shaking";
 
     step(1.0f);
@@ -543,19 +554,20 @@ TEST_F(InGameTest, aShakingTileStaysWhileTheTilesAboveFallPastIt) {
     Picture picture = with(kDiagonals, {0, 1, 2}, 'F', storage);
     picture = with(picture, {8, 9, 10}, 'L', storage2);
     start(Swap::MODE_RIPPLES, picture);
-    ASSERT_TRUE(game->swap->allowClick(8));
+    ASSERT_TRUE(game->getSwap()->allowClick(8));
     game->createDie(8);
-    fw::RefPtr<MyTile> shaking = game->swap->getTile(8);
-    fw::RefPtr<MyTile> fromRow2 = game->swap->getTile(16);
-    ASSERT_TRUE(game->swap->allowClick(0));
+    fw::RefPtr<MyTile> shaking = game->getSwap()->getTile(8);
+    fw::RefPtr<MyTile> fromRow2 = game->getSwap()->getTile(16);
+    ASSERT_TRUE(game->getSwap()->allowClick(0));
 
     game->deleteDie(nullptr, 0);
-    EXPECT_EQ(game->swap->getTile(8), shaking.get());
-    EXPECT_EQ(game->swap->getTile(0), fromRow2.get()) << "\n" << board();
+    EXPECT_EQ(game->getSwap()->getTile(8), shaking.get());
+    EXPECT_EQ(game->getSwap()->getTile(0), fromRow2.get()) << "\n" << board();
     EXPECT_EQ(shaking->getState(), MyTile::STATE_MARKED);
     step(0.6f);
-    EXPECT_EQ(game->tileSprites[0]->getPosition(), game->cellCentre(0));
-    EXPECT_EQ(game->tileSprites[8]->getPosition(), game->cellCentre(8)) << "the shaking tile never moved";
+    EXPECT_EQ(inspect(game).cellSprite(0)->getPosition(), game->cellCentre(0));
+    EXPECT_EQ(inspect(game).cellSprite(8)->getPosition(), game->cellCentre(8))
+        << "the shaking tile never moved";
 }
 
 TEST_F(InGameTest, lineHoldOnAGroupFlashesItAndReleaseRemovesIt) {
@@ -570,15 +582,16 @@ TEST_F(InGameTest, lineHoldOnAGroupFlashesItAndReleaseRemovesIt) {
         touch(fw::TouchPhase::Moved, worldOffset(28, 0.2f * static_cast<float>(s), true));
         step(scenetest::kFrameSec);
     }
-    ASSERT_EQ(game->swap->getTile(27), group[0].get());
+    ASSERT_EQ(game->getSwap()->getTile(27), group[0].get());
     step(0.58f);
     bool flashing = false;
-    for (int cell : {19, 27, 35}) flashing = flashing || game->tileSprites[cell]->getColor() != fw::Color3B::white();
+    for (int cell : {19, 27, 35})
+        flashing = flashing || inspect(game).cellSprite(cell)->getColor() != fw::Color3B::white();
     EXPECT_TRUE(flashing) << "the preview flashes the group";
-    EXPECT_EQ(game->tileSprites[20]->getColor(), fw::Color3B::white()) << "and nothing else";
-    EXPECT_TRUE(game->swap->getDieTiles().empty());
+    EXPECT_EQ(inspect(game).cellSprite(20)->getColor(), fw::Color3B::white()) << "and nothing else";
+    EXPECT_TRUE(game->getSwap()->getDieTiles().empty());
     EXPECT_EQ(cellsHolding(group).size(), 3u) << "the preview removes nothing";
-    for (int cell : {19, 27, 35}) EXPECT_EQ(game->swap->getTile(cell)->getState(), MyTile::STATE_IDLE);
+    for (int cell : {19, 27, 35}) EXPECT_EQ(game->getSwap()->getTile(cell)->getState(), MyTile::STATE_IDLE);
 
     touch(fw::TouchPhase::Ended, worldOffset(28, 1.0f, true));
     EXPECT_TRUE(cellsHolding(group).empty()) << "release removes the group at once";
@@ -592,25 +605,28 @@ TEST_F(InGameTest, lineDragTurnsFromRowToColumnWithinAQuarterCell) {
     start(Swap::MODE_LINE, kDiagonals);
     touch(fw::TouchPhase::Began, worldOf(27));
     touch(fw::TouchPhase::Moved, worldOffset(27, 0.15f, true));
-    ASSERT_EQ(game->lineDirection, 1);
-    ASSERT_EQ(game->lineTiles.size(), 10u);
-    EXPECT_EQ(game->lineTiles[1].get(), game->tileSprites[24]);
+    ASSERT_EQ(inspect(game).lineDirection(), 1);
+    ASSERT_EQ(inspect(game).lineTiles().size(), 10u);
+    EXPECT_EQ(inspect(game).lineTiles()[1].get(), inspect(game).cellSprite(24));
     const size_t bmChildren = game->getBm()->getChildrenCount();
 
     const float c = game->cellPitch();
     fw::Vec2 up = game->getBm()->convertToWorldSpace(game->cellCentre(27) + fw::Vec2(0.05f * c, 0.2f * c));
     touch(fw::TouchPhase::Moved, up);
-    EXPECT_EQ(game->lineDirection, 8);
-    ASSERT_EQ(game->lineTiles.size(), 10u);
+    EXPECT_EQ(inspect(game).lineDirection(), 8);
+    ASSERT_EQ(inspect(game).lineTiles().size(), 10u);
     for (int row = 0; row < 8; ++row) {
-        EXPECT_EQ(game->lineTiles[static_cast<size_t>(row + 1)].get(), game->tileSprites[row * 8 + 3]) << "row " << row;
+        EXPECT_EQ(inspect(game).lineTiles()[static_cast<size_t>(row + 1)].get(),
+                  inspect(game).cellSprite(row * 8 + 3))
+            << "row " << row;
     }
     for (int cell = 24; cell < 32; ++cell) {
         if (cell == 27) continue;
-        EXPECT_EQ(game->tileSprites[cell]->getPosition(), game->cellCentre(cell)) << "the row snapped";
+        EXPECT_EQ(inspect(game).cellSprite(cell)->getPosition(), game->cellCentre(cell)) << "the row snapped";
     }
     EXPECT_EQ(game->getBm()->getChildrenCount(), bmChildren) << "the row's spares went, the column's came";
-    EXPECT_FLOAT_EQ(game->linePliers[2]->getPositionX(), game->cellCentre(27).x) << "the light marks the column";
+    EXPECT_FLOAT_EQ(inspect(game).lineLight()->getPositionX(), game->cellCentre(27).x)
+        << "the light marks the column";
     touch(fw::TouchPhase::Ended, up);
 }
 
@@ -626,18 +642,19 @@ TEST_F(InGameTest, lineDragPastHalfACellShowsTheBoardAsItIsAfterTheWrap) {
         const fw::Vec2 along = row ? fw::Vec2(1.0f, 0.0f) : fw::Vec2(0.0f, 1.0f);
         touch(fw::TouchPhase::Began, worldOf(27));
         for (int k = 1; k <= 4; ++k) touch(fw::TouchPhase::Moved, worldOf(27) + along * (11.0f * float(k)));
-        ASSERT_EQ(game->lineTiles.size(), 10u);
+        ASSERT_EQ(inspect(game).lineTiles().size(), 10u);
         const std::vector<int> cells = game->lineCells(27, row ? 1 : 8);
-        const fw::Vec2 first = game->lineTiles[1]->getPosition();
+        const fw::Vec2 first = inspect(game).lineTiles()[1]->getPosition();
         EXPECT_LT(first.distance(game->cellCentre(cells[0])), c / 2.0f + 1.0f) << "the line turned one cell";
         for (size_t e = 0; e < 10; ++e) {
             // Element e stands for the line's place e - 1, taken round the line.
-            const std::string kind = game->swap->getTile(cells[(e + 7) % 8])->getName();
-            EXPECT_EQ(game->lineTiles[e]->getDisplayFrameName(), "blocks_" + kind + ".png") << "element " << e;
+            const std::string kind = game->getSwap()->getTile(cells[(e + 7) % 8])->getName();
+            EXPECT_EQ(inspect(game).lineTiles()[e]->getDisplayFrameName(), "blocks_" + kind + ".png")
+                << "element " << e;
             const fw::Vec2 want = first + along * (c * (float(e) - 1.0f));
-            EXPECT_TRUE(game->lineTiles[e]->getPosition().fuzzyEquals(want, 1.5f))
-                << "element " << e << " at " << game->lineTiles[e]->getPosition().x << ","
-                << game->lineTiles[e]->getPosition().y << ", wanted " << want.x << "," << want.y;
+            EXPECT_TRUE(inspect(game).lineTiles()[e]->getPosition().fuzzyEquals(want, 1.5f))
+                << "element " << e << " at " << inspect(game).lineTiles()[e]->getPosition().x << ","
+                << inspect(game).lineTiles()[e]->getPosition().y << ", wanted " << want.x << "," << want.y;
         }
         touch(fw::TouchPhase::Ended, worldOf(27) + along * 44.0f);
         step(1.0f);
@@ -651,21 +668,21 @@ TEST_F(InGameTest, lineTouchOnABombDetonatesInsteadOfDragging) {
     std::vector<std::string> storage;
     start(Swap::MODE_LINE, with(kDiagonals, {27}, 'B', storage));
     const std::vector<fw::RefPtr<MyTile>> blast = tiles({0, 1, 2, 3, 4, 5, 6, 7, 11, 19, 27, 35, 43, 51, 59});
-    const int32_t creatures = game->task->getEAmount();
+    const int32_t creatures = inspect(game).task()->getEAmount();
     touch(fw::TouchPhase::Began, worldOf(27));
-    EXPECT_EQ(game->task->getEAmount(), creatures) << "a blast counts towards no mission";
+    EXPECT_EQ(inspect(game).task()->getEAmount(), creatures) << "a blast counts towards no mission";
     EXPECT_EQ(score->getGroups6z(), 0);
     EXPECT_FALSE(score->getIsBomb());
-    EXPECT_FALSE(game->lineDragging);
+    EXPECT_FALSE(inspect(game).lineDragging());
     EXPECT_TRUE(cellsHolding(blast).empty()) << "the bottom row and the bomb's column go\n" << board();
-    EXPECT_FALSE(game->swap->getHaveBomb());
+    EXPECT_FALSE(game->getSwap()->getHaveBomb());
     touch(fw::TouchPhase::Ended, worldOf(27));
 }
 
 TEST_F(InGameTest, wobbleOfAVerticalPairSquashesInBubblesAndEndsWhereItBegan) {
     start(Swap::MODE_CLASSIC, kDiagonals);
-    game->swap->getTile(12)->setState(MyTile::STATE_MARKED);
-    ExchangeFail* wobble = ExchangeFail::exchangeFail(game->tileSprites, game->swap.get());
+    game->getSwap()->getTile(12)->setState(MyTile::STATE_MARKED);
+    ExchangeFail* wobble = ExchangeFail::exchangeFail(inspect(game).cellSprites(), game->getSwap());
     wobble->setBm(game->getBm());
     game->getContentLayer()->addChild(wobble);
     wobble->release();
@@ -686,14 +703,14 @@ TEST_F(InGameTest, wobbleOfAVerticalPairSquashesInBubblesAndEndsWhereItBegan) {
     }
     EXPECT_TRUE(downOn20) << "bubble A, on the upper cell, shows the down frames";
     EXPECT_TRUE(upOn12);
-    EXPECT_FLOAT_EQ(game->tileSprites[20]->getScaleY(), 0.9f);
-    EXPECT_FLOAT_EQ(game->tileSprites[20]->getPositionY(), game->cellCentre(20).y - 5.0f);
+    EXPECT_FLOAT_EQ(inspect(game).cellSprite(20)->getScaleY(), 0.9f);
+    EXPECT_FLOAT_EQ(inspect(game).cellSprite(20)->getPositionY(), game->cellCentre(20).y - 5.0f);
 
     step(1.0f);
     for (int cell : {12, 20}) {
-        EXPECT_EQ(game->tileSprites[cell]->getPosition(), game->cellCentre(cell));
-        EXPECT_EQ(game->tileSprites[cell]->getScaleY(), 1.0f);
-        EXPECT_EQ(game->swap->getTile(cell)->getState(), MyTile::STATE_IDLE) << "whatever it was before";
+        EXPECT_EQ(inspect(game).cellSprite(cell)->getPosition(), game->cellCentre(cell));
+        EXPECT_EQ(inspect(game).cellSprite(cell)->getScaleY(), 1.0f);
+        EXPECT_EQ(game->getSwap()->getTile(cell)->getState(), MyTile::STATE_IDLE) << "whatever it was before";
     }
     EXPECT_EQ(wobbles(), 0);
 }
@@ -704,28 +721,28 @@ TEST_F(InGameTest, firstGameOfAModeWaitsOnItsHelpCardBeforeTheCountDown) {
     game = dynamic_cast<InGame*>(scene->getChildren().front());
     run(scene);
     step(3.0f);
-    ASSERT_NE(game->dialogFrame, nullptr);
-    EXPECT_FALSE(game->toolMenu->isEnabled());
+    ASSERT_NE(inspect(game).dialogFrame(), nullptr);
+    EXPECT_FALSE(inspect(game).toolMenu()->isEnabled());
     EXPECT_EQ(fw::UserDefault::getInstance()->getIntegerForKey("countJumple", 0), 0) << "not counted yet";
     fw::KeypadDispatcher::getInstance()->dispatchBack();
-    EXPECT_FALSE(game->paused) << "Back does nothing on the help card";
+    EXPECT_FALSE(game->isPaused()) << "Back does nothing on the help card";
 
     tapCell(27);
-    EXPECT_EQ(game->dialogFrame, nullptr);
+    EXPECT_EQ(inspect(game).dialogFrame(), nullptr);
     EXPECT_FALSE(score->getToShowHelpIngame());
     EXPECT_EQ(fw::UserDefault::getInstance()->getIntegerForKey("countJumple", 0), 1);
-    EXPECT_EQ(game->swap->getFirstTouchedIndex(), -1) << "the touch only closed the card";
+    EXPECT_EQ(game->getSwap()->getFirstTouchedIndex(), -1) << "the touch only closed the card";
     step(0.5f);
     fw::KeypadDispatcher::getInstance()->dispatchBack();
-    EXPECT_FALSE(game->paused) << "Back does nothing during the count-down";
+    EXPECT_FALSE(game->isPaused()) << "Back does nothing during the count-down";
     game->pauseToShowTask();
-    EXPECT_FALSE(game->paused) << "nothing to pause before play";
+    EXPECT_FALSE(game->isPaused()) << "nothing to pause before play";
     step(1.2f);
-    EXPECT_TRUE(game->toolMenu->isEnabled()) << "play has begun";
+    EXPECT_TRUE(inspect(game).toolMenu()->isEnabled()) << "play has begun";
     fw::KeypadDispatcher::getInstance()->dispatchBack();
-    EXPECT_TRUE(game->paused);
+    EXPECT_TRUE(game->isPaused());
     fw::KeypadDispatcher::getInstance()->dispatchBack();
-    EXPECT_FALSE(game->paused) << "Back on the pause bar resumes";
+    EXPECT_FALSE(game->isPaused()) << "Back on the pause bar resumes";
 }
 
 TEST_F(InGameTest, onlyATouchThatBeganOnTheBuyTimeButtonBuysTime) {
@@ -745,14 +762,15 @@ TEST_F(InGameTest, onlyATouchThatBeganOnTheBuyTimeButtonBuysTime) {
         start(Swap::MODE_CLICK, kDiagonals);
         const int coins = score->getCoin();
         ASSERT_GE(coins, 300);
-        const fw::Vec2 button = game->getContentLayer()->convertToWorldSpace(game->addTimeIcon->getPosition());
+        const fw::Vec2 button =
+            game->getContentLayer()->convertToWorldSpace(inspect(game).addTimeIcon()->getPosition());
         const fw::Vec2 begin = c.beginOnButton ? button : worldOf(27);
         const fw::Vec2 end = c.endOnButton ? button : worldOf(27);
         touch(fw::TouchPhase::Began, begin);
         touch(fw::TouchPhase::Moved, end);
         touch(fw::TouchPhase::Ended, end);
         EXPECT_EQ(score->getCoin(), c.buys ? coins - 300 : coins);
-        EXPECT_EQ(game->pendingAddTime, c.buys ? 15 : 0) << "the 15 s fly to the clock";
+        EXPECT_EQ(inspect(game).pendingAddTime(), c.buys ? 15 : 0) << "the 15 s fly to the clock";
         TearDown();
         SetUp();
     }
@@ -771,11 +789,12 @@ TEST_F(InGameTest, onlyAClickRemovalAsksTheClickFinder) {
         Picture picture = with(kDiagonals, {0, 1, 2}, 'F', storage);
         picture = with(picture, {45, 46, 47}, 'L', storage2);
         start(c.mode, picture);
-        game->hintTiles.clear();
-        ASSERT_TRUE(game->swap->allowClick(0));
+        inspect(game).forgetHintTiles();
+        ASSERT_TRUE(game->getSwap()->allowClick(0));
         game->deleteDie(nullptr, 0);
-        EXPECT_EQ(board_picture::sorted(game->hintTiles), c.recorded);
-        for (int cell : {45, 46, 47}) EXPECT_EQ(game->swap->getTile(cell)->getState(), MyTile::STATE_IDLE);
+        EXPECT_EQ(board_picture::sorted(inspect(game).hintTiles()), c.recorded);
+        for (int cell : {45, 46, 47})
+            EXPECT_EQ(game->getSwap()->getTile(cell)->getState(), MyTile::STATE_IDLE);
         TearDown();
         SetUp();
     }
@@ -802,15 +821,15 @@ TEST_F(InGameTest, classicTileLandingIntoALineRemovesItAtOnce) {
 TEST_F(InGameTest, ripplesTouchOnAShakingTileCancelsTheSelection) {
     std::vector<std::string> storage;
     start(Swap::MODE_RIPPLES, with(kDiagonals, {0, 1, 2}, 'F', storage));
-    ASSERT_TRUE(game->swap->allowClick(0));
+    ASSERT_TRUE(game->getSwap()->allowClick(0));
     game->createDie(0);
     tapCell(27);
-    ASSERT_EQ(game->swap->getFirstTouchedIndex(), 27);
+    ASSERT_EQ(game->getSwap()->getFirstTouchedIndex(), 27);
     tapCell(1);
-    EXPECT_EQ(game->swap->getFirstTouchedIndex(), -1);
-    EXPECT_EQ(game->swap->getTile(27)->getState(), MyTile::STATE_IDLE);
-    EXPECT_EQ(game->swap->getTile(1)->getState(), MyTile::STATE_MARKED) << "it keeps shaking";
-    ASSERT_EQ(game->swap->getDieTiles().size(), 1u);
+    EXPECT_EQ(game->getSwap()->getFirstTouchedIndex(), -1);
+    EXPECT_EQ(game->getSwap()->getTile(27)->getState(), MyTile::STATE_IDLE);
+    EXPECT_EQ(game->getSwap()->getTile(1)->getState(), MyTile::STATE_MARKED) << "it keeps shaking";
+    ASSERT_EQ(game->getSwap()->getDieTiles().size(), 1u);
 }
 
 TEST_F(InGameTest, aTileStopsSwimmingWhenItShakesOrIsGreyed) {
@@ -825,9 +844,9 @@ TEST_F(InGameTest, aTileStopsSwimmingWhenItShakesOrIsGreyed) {
         // Ripples: 0, 1, 2 make a group; click: 0 and 1 are a pair only.
         start(c.mode, with(kDiagonals, c.mode == Swap::MODE_CLICK ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2},
                            'F', storage));
-        MyTile* tile = game->swap->getTile(1);
+        MyTile* tile = game->getSwap()->getTile(1);
         tile->setSwimTime(4.0f);
-        tile->setSprite(game->tileSprites[1]);
+        tile->setSprite(inspect(game).cellSprite(1));
         tile->scheduleSwimming();
         ASSERT_NE(tile->getSwimAction(), nullptr);
         if (c.mode == Swap::MODE_CLICK) {
@@ -836,7 +855,7 @@ TEST_F(InGameTest, aTileStopsSwimmingWhenItShakesOrIsGreyed) {
             EXPECT_TRUE(shows(1, "blocks_fish_gray.png"));
             touch(fw::TouchPhase::Ended, worldOf(0));
         } else {
-            ASSERT_TRUE(game->swap->allowClick(0));
+            ASSERT_TRUE(game->getSwap()->allowClick(0));
             game->createDie(0);
             EXPECT_EQ(tile->getSwimAction(), nullptr);
         }
@@ -861,7 +880,7 @@ TEST_F(InGameTest, refillMakesABombOnlyPastItsThresholdAndWithNoneOnTheBoard) {
         SCOPED_TRACE(c.name);
         start(Swap::MODE_RIPPLES, kDiagonals);
         score->setScores(c.score);
-        game->swap->setHaveBomb(c.bombOnBoard);
+        game->getSwap()->setHaveBomb(c.bombOnBoard);
         int bombs = 0;
         for (int i = 0; i < 300; ++i) {
             fw::RefPtr<MyTile> made = game->refillTile(56, false);
@@ -882,8 +901,8 @@ TEST_F(InGameTest, clickRefillAfterTheLastMoveLeavesAGroupOnTheBoard) {
     step(0.9f);
     int largest = 0;
     for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-        if (game->swap->getTile(cell)->getColor() == MyTile::BOMB_COLOR) continue;
-        largest = std::max(largest, board_picture::areaSize(game->swap.get(), cell));
+        if (game->getSwap()->getTile(cell)->getColor() == MyTile::BOMB_COLOR) continue;
+        largest = std::max(largest, board_picture::areaSize(game->getSwap(), cell));
     }
     EXPECT_GE(largest, 3) << "the board has a move again\n" << board();
 }
@@ -896,7 +915,7 @@ TEST_F(InGameTest, aRemovalWhileTilesStillFallRetargetsThemAndTheBoardEndsWhole)
     start(Swap::MODE_CLICK, picture);
     tapCell(40);
     step(0.1f);
-    ASSERT_EQ(game->swap->getTile(56)->getState(), MyTile::STATE_FALLING);
+    ASSERT_EQ(game->getSwap()->getTile(56)->getState(), MyTile::STATE_FALLING);
     tapCell(0);
     EXPECT_EQ(score->getTeliminated(), 6);
     step(1.5f);
@@ -904,9 +923,9 @@ TEST_F(InGameTest, aRemovalWhileTilesStillFallRetargetsThemAndTheBoardEndsWhole)
     EXPECT_EQ(wrongPictures(), std::vector<int>{});
     std::vector<fw::Sprite*> seen;
     for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-        MyTile* tile = game->swap->getTile(cell);
+        MyTile* tile = game->getSwap()->getTile(cell);
         EXPECT_EQ(tile->getState(), MyTile::STATE_IDLE) << "cell " << cell;
-        fw::Sprite* sprite = game->tileSprites[cell];
+        fw::Sprite* sprite = inspect(game).cellSprite(cell);
         EXPECT_EQ(sprite->getParent(), game->getBm()) << "cell " << cell;
         EXPECT_EQ(std::count(seen.begin(), seen.end(), sprite), 0) << "cell " << cell << " shares a sprite";
         EXPECT_EQ(sprite->getOpacity(), 255);
@@ -926,18 +945,18 @@ TEST_F(InGameTest, theRemoteStickDragsTheLineAtFiftyPointsASecond) {
         SCOPED_TRACE(testing::Message() << "direction " << c.direction);
         start(Swap::MODE_LINE, kDiagonals);
         game->touchBegan(worldOf(27));
-        ASSERT_TRUE(game->lineDragging);
-        game->stickPoint = worldOf(27);
-        game->stickDirection = c.direction;
+        ASSERT_TRUE(inspect(game).lineDragging());
+        inspect(game).holdStick(worldOf(27), c.direction);
         for (int i = 0; i < 4; ++i) game->updateStickMove(0.1f);
-        EXPECT_EQ(game->lineDirection, c.lineDirection);
-        fw::Vec2 moved = game->lineTouchPoint - game->touchStart;
+        EXPECT_EQ(inspect(game).lineDirection(), c.lineDirection);
+        fw::Vec2 moved = inspect(game).lineTouchPoint() - inspect(game).lineTouchStart();
         EXPECT_NEAR(moved.x, c.moved.x, 0.01f);
         EXPECT_NEAR(moved.y, c.moved.y, 0.01f);
-        game->stickDirection = -1;
+        inspect(game).releaseStick();
         game->updateStickMove(0.1f);
-        EXPECT_EQ(game->lineTouchPoint, game->touchStart + moved) << "a released stick moves nothing";
-        game->touchEnd(game->stickPoint);
+        EXPECT_EQ(inspect(game).lineTouchPoint(), inspect(game).lineTouchStart() + moved)
+            << "a released stick moves nothing";
+        game->touchEnd(inspect(game).stickPoint());
         TearDown();
         SetUp();
     }

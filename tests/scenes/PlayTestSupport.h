@@ -60,11 +60,11 @@ protected:
 
     // Puts the picture on the board and shows it, every tile idle on its cell centre.
     void paint(const Picture& picture) {
-        board_picture::paint(game->swap.get(), picture);
+        board_picture::paint(game->getSwap(), picture);
         for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-            MyTile* tile = game->swap->getTile(cell);
+            MyTile* tile = game->getSwap()->getTile(cell);
             game->getContentLayer()->addChild(tile);
-            fw::Sprite* sprite = game->tileSprites[cell];
+            fw::Sprite* sprite = inspect(game).cellSprite(cell);
             sprite->stopAllActions();
             sprite->removeAllChildren(true);
             sprite->setDisplayFrameWithName("blocks_" + tile->getName() + ".png");
@@ -83,7 +83,9 @@ protected:
         return nullptr;
     }
 
-    fw::MenuItem* tool(int tag) const { return dynamic_cast<fw::MenuItem*>(game->toolMenu->getChildByTag(tag)); }
+    fw::MenuItem* tool(int tag) const {
+        return dynamic_cast<fw::MenuItem*>(inspect(game).toolMenu()->getChildByTag(tag));
+    }
     // Presses a tool button as its menu does.
     void press(int tag) {
         fw::MenuItem* item = tool(tag);
@@ -93,11 +95,11 @@ protected:
 
     // Lets the clock run out from `tenths` and the game-over panel appear.
     void runOut(int tenths = 1) {
-        game->timeLeft = tenths;
+        inspect(game).setTimeLeft(tenths);
         step(float(tenths) / 10.0f + 0.3f);
     }
 
-    std::string board() const { return board_picture::draw(game->swap.get()); }
+    std::string board() const { return board_picture::draw(game->getSwap()); }
 
     InGame* game = nullptr;
 };

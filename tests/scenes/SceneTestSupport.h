@@ -12,11 +12,12 @@
 
 #include "AppDelegate.h"
 #include "InGame.h"
+#include "InGameInspector.h"
 #include "MyTile.h"
-#include "Swap.h"
 #include "Players.h"
 #include "Resources.h"
 #include "Score.h"
+#include "Swap.h"
 #include "VisiblePoint.h"
 #include "VisibleRect.h"
 #include "core/AutoreleasePool.h"

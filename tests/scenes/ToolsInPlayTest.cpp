@@ -25,8 +25,8 @@ protected:
         fw::Sprite* bm = game->getBm();
         std::set<fw::Node*> table;
         for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-            fw::Sprite* sprite = game->tileSprites[cell];
-            MyTile* tile = game->swap->getTile(cell);
+            fw::Sprite* sprite = inspect(game).cellSprite(cell);
+            MyTile* tile = game->getSwap()->getTile(cell);
             const std::string at = "cell " + std::to_string(cell) + ": ";
             if (!sprite) {
                 faults += at + "no sprite\n";
@@ -36,7 +36,7 @@ protected:
             if (sprite->getParent() != bm) faults += at + "its sprite is not on the board\n";
             if (!sprite->getPosition().fuzzyEquals(game->cellCentre(cell), 0.01f)) faults += at + "off its centre\n";
             // The selection of a pair mode waits, marked, for its partner.
-            if (tile->getState() != MyTile::STATE_IDLE && cell != game->swap->getFirstTouchedIndex()) {
+            if (tile->getState() != MyTile::STATE_IDLE && cell != game->getSwap()->getFirstTouchedIndex()) {
                 faults += at + "state " + std::to_string(tile->getState()) + "\n";
             }
             const std::string frame = sprite->getDisplayFrameName();
@@ -47,14 +47,15 @@ protected:
         // Anything else still on the frame is an effect that runs (and removes itself), the hot
         // lights, the line's light bar or a hint marker; a still sprite is a creature left behind.
         for (fw::Node* child : bm->getChildren()) {
-            if (table.count(child) || child == game->hotLayer || child == game->linePliers[2]) continue;
+            if (table.count(child) || child == inspect(game).hotLayer() || child == inspect(game).lineLight())
+                continue;
             if (child->getTag() == InGame::kLineHintTagA || child->getTag() == InGame::kLineHintTagB) continue;
             auto* stray = dynamic_cast<fw::Sprite*>(child);
             if (stray && stray->getNumberOfRunningActions() == 0) {
                 faults += "a still sprite showing " + stray->getDisplayFrameName() + " is on the board frame\n";
             }
         }
-        if (!game->swap->getDieTiles().empty()) faults += "groups still pending\n";
+        if (!game->getSwap()->getDieTiles().empty()) faults += "groups still pending\n";
         return faults;
     }
 
@@ -68,8 +69,8 @@ protected:
     }
     // The kill-all bar's button for `colour`, or null.
     fw::Node* colourButton(int colour) const {
-        if (!game->killAllMenu) return nullptr;
-        for (fw::Node* item : game->killAllMenu->getChildren()) {
+        if (!inspect(game).killAllMenu()) return nullptr;
+        for (fw::Node* item : inspect(game).killAllMenu()->getChildren()) {
             if (item->getTag() == colour) return item;
         }
         return nullptr;
@@ -77,7 +78,7 @@ protected:
     // A colour of the kill-all bar that is in `cells`, or -1.
     int barColourIn(const std::vector<int>& cells) const {
         for (int cell : cells) {
-            const int colour = game->swap->getTile(cell)->getColor();
+            const int colour = game->getSwap()->getTile(cell)->getColor();
             if (colourButton(colour)) return colour;
         }
         return -1;
@@ -92,7 +93,7 @@ protected:
 TEST_F(ToolsInPlayTest, aColourChosenWhileALineIsHeldOrSlidingBackWaitsForTheLine) {
     play(Swap::MODE_LINE, playtest::kDiagonals);
     tapItem(tool(InGame::kToolKillAll));
-    ASSERT_NE(game->killAllMenu, nullptr);
+    ASSERT_NE(inspect(game).killAllMenu(), nullptr);
     const std::vector<int> row = game->lineCells(24, 1);
     const int colour = barColourIn(row);
     ASSERT_NE(colour, -1) << "the bar offers a colour of row 3";
@@ -103,7 +104,7 @@ TEST_F(ToolsInPlayTest, aColourChosenWhileALineIsHeldOrSlidingBackWaitsForTheLin
     touch(fw::TouchPhase::Began, from);
     // Past a cell and a half: the row has wrapped at its high end (spares made and let go).
     for (int k = 1; k <= 8; ++k) touch(fw::TouchPhase::Moved, from + fw::Vec2(1.6f * c * float(k) / 8.0f, 0.0f));
-    ASSERT_EQ(game->lineTiles.size(), 10u);
+    ASSERT_EQ(inspect(game).lineTiles().size(), 10u);
     {
         fw::LogCapture log;
         tapItem(colourButton(colour));
@@ -113,7 +114,7 @@ TEST_F(ToolsInPlayTest, aColourChosenWhileALineIsHeldOrSlidingBackWaitsForTheLin
     touch(fw::TouchPhase::Moved, from + fw::Vec2(2.4f * c, 0.0f));
     touch(fw::TouchPhase::Ended, from + fw::Vec2(2.4f * c, 0.0f));
     step(0.2f);
-    ASSERT_FALSE(game->lineTiles.empty()) << "the row slides back";
+    ASSERT_FALSE(inspect(game).lineTiles().empty()) << "the row slides back";
     tapItem(colourButton(colour));
     EXPECT_EQ(score->getCoin(), coins) << "not charged while the row slides back";
     step(0.4f);
@@ -149,19 +150,20 @@ TEST_F(ToolsInPlayTest, toolsBoughtAtRandomMomentsWhileTheBotPlaysLeaveTheBoardW
             for (; frames < 30000 && !bot.sawGameOver(); ++frames) {
                 bot.tick(scenetest::kFrameSec);
                 fw::Director::getInstance().step(scenetest::kFrameSec);
-                if (game->timeOver) continue;
+                if (game->isTimeOver()) continue;
                 if (--nextTool <= 0) {
                     nextTool = 20 + int(roll(100));
-                    if (game->killAllMenu) {
-                        std::vector<fw::Node*> items(game->killAllMenu->getChildren().begin(),
-                                                     game->killAllMenu->getChildren().end());
+                    if (inspect(game).killAllMenu()) {
+                        std::vector<fw::Node*> items(inspect(game).killAllMenu()->getChildren().begin(),
+                                                     inspect(game).killAllMenu()->getChildren().end());
                         tapItem(items[roll(uint32_t(items.size()))]);
-                    } else if (!game->paused && game->toolMenu->isVisible()) {
+                    } else if (!game->isPaused() && inspect(game).toolMenu()->isVisible()) {
                         const int pick = int(roll(4));
                         if (pick == 3) {
                             if (timeBought < 4) {
                                 ++timeBought;
-                                tap(game->getContentLayer()->convertToWorldSpace(game->addTimeIcon->getPosition()));
+                                tap(game->getContentLayer()->convertToWorldSpace(
+                                    inspect(game).addTimeIcon()->getPosition()));
                             }
                         } else {
                             const int tags[] = {InGame::kToolKillAll, InGame::kToolShuffle, InGame::kToolHint};
@@ -169,8 +171,8 @@ TEST_F(ToolsInPlayTest, toolsBoughtAtRandomMomentsWhileTheBotPlaysLeaveTheBoardW
                         }
                     }
                 }
-                const bool atRest = !game->waitingForRemovals && game->checkAllowTouchandMove() &&
-                                    !game->removalsPending() && !game->killAllMenu;
+                const bool atRest = !game->isWaitingForRemovals() && game->checkAllowTouchandMove() &&
+                                    !game->removalsPending() && !inspect(game).killAllMenu();
                 if (atRest && firstFault.empty()) {
                     const std::string faults = boardFaults();
                     if (!faults.empty()) firstFault = "at frame " + std::to_string(frames) + ":\n" + faults;

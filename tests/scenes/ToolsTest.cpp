@@ -13,7 +13,7 @@ class ToolsTest : public playtest::PlayTest {
 protected:
     std::vector<MyTile*> tiles() const {
         std::vector<MyTile*> out;
-        for (int cell = 0; cell < InGame::kCellCount; ++cell) out.push_back(game->swap->getTile(cell));
+        for (int cell = 0; cell < InGame::kCellCount; ++cell) out.push_back(game->getSwap()->getTile(cell));
         return out;
     }
     // Labels anywhere under `node` showing `text`.
@@ -43,13 +43,15 @@ TEST_F(ToolsTest, shuffleCostsHundredFiftyCoinsAndIsRefusedWithFewer) {
         EXPECT_EQ(tiles() != before, c.shuffles);
         EXPECT_EQ(labelsShowing(game->getContentLayer(), notEnough()), c.shuffles ? 0 : 1);
         if (c.shuffles) {
-            EXPECT_EQ(game->coinsLabel->getString(), "0");
+            EXPECT_EQ(inspect(game).coinsLabel()->getString(), "0");
             EXPECT_FALSE(tool(InGame::kToolShuffle)->isEnabled()) << "off for 0.4 s";
             step(0.45f);
             EXPECT_TRUE(tool(InGame::kToolShuffle)->isEnabled());
             for (int cell = 0; cell < InGame::kCellCount; ++cell) {
-                EXPECT_EQ(game->swap->getTile(cell)->getState(), MyTile::STATE_IDLE) << cell;
-                EXPECT_TRUE(game->tileSprites[cell]->getPosition().fuzzyEquals(game->cellCentre(cell), 0.01f)) << cell;
+                EXPECT_EQ(game->getSwap()->getTile(cell)->getState(), MyTile::STATE_IDLE) << cell;
+                EXPECT_TRUE(
+                    inspect(game).cellSprite(cell)->getPosition().fuzzyEquals(game->cellCentre(cell), 0.01f))
+                    << cell;
             }
         }
         fw::Director::getInstance().end();
@@ -61,7 +63,7 @@ TEST_F(ToolsTest, shuffleIsRefusedWithoutChargeWhileATileIsStillMoving) {
         SCOPED_TRACE(state);
         play(Swap::MODE_CLASSIC, playtest::kDiagonals);
         score->setCoin(500);
-        game->swap->getTile(20)->setState(state);
+        game->getSwap()->getTile(20)->setState(state);
         const std::vector<MyTile*> before = tiles();
         fw::LogCapture log;
         press(InGame::kToolShuffle);
@@ -82,7 +84,7 @@ TEST_F(ToolsTest, theHintCostsAHundredShowsAMoveAndCoolsDownForThreeSeconds) {
     press(InGame::kToolHint);
     EXPECT_EQ(score->getComboCount(), 0) << "using the hint ends the combo";
     EXPECT_EQ(score->getCoin(), 900);
-    EXPECT_EQ(game->hintTiles.size(), 2u);
+    EXPECT_EQ(inspect(game).hintTiles().size(), 2u);
     EXPECT_FALSE(tool(InGame::kToolHint)->isEnabled());
     step(3.0f);
     EXPECT_FALSE(tool(InGame::kToolHint)->isEnabled());
@@ -102,15 +104,16 @@ TEST_F(ToolsTest, theKillAllBarOffersDistinctColoursOfThePlayNeverTheBomb) {
         SCOPED_TRACE(mode);
         play(mode);
         press(InGame::kToolKillAll);
-        ASSERT_NE(game->killAllMenu, nullptr);
-        EXPECT_FALSE(game->toolMenu->isVisible());
-        EXPECT_FALSE(game->coinsBar->isVisible());
+        ASSERT_NE(inspect(game).killAllMenu(), nullptr);
+        EXPECT_FALSE(inspect(game).toolMenu()->isVisible());
+        EXPECT_FALSE(inspect(game).coinsBar()->isVisible());
         std::set<int> colours;
         int closers = 0;
-        for (fw::Node* item : game->killAllMenu->getChildren()) {
+        for (fw::Node* item : inspect(game).killAllMenu()->getChildren()) {
             if (item->getTag() == 0) {
                 ++closers;
-                EXPECT_EQ(item->getPosition(), game->toolMenu->getChildByTag(InGame::kToolKillAll)->getPosition());
+                EXPECT_EQ(item->getPosition(),
+                          inspect(game).toolMenu()->getChildByTag(InGame::kToolKillAll)->getPosition());
                 continue;
             }
             colours.insert(item->getTag());
@@ -123,9 +126,9 @@ TEST_F(ToolsTest, theKillAllBarOffersDistinctColoursOfThePlayNeverTheBomb) {
         }
         // Left alone it closes after 8 s.
         step(8.3f);
-        EXPECT_EQ(game->killAllMenu, nullptr);
-        EXPECT_TRUE(game->toolMenu->isVisible());
-        EXPECT_TRUE(game->toolMenu->isEnabled());
+        EXPECT_EQ(inspect(game).killAllMenu(), nullptr);
+        EXPECT_TRUE(inspect(game).toolMenu()->isVisible());
+        EXPECT_TRUE(inspect(game).toolMenu()->isEnabled());
         fw::Director::getInstance().end();
     }
 }
@@ -134,7 +137,7 @@ TEST_F(ToolsTest, closingTheKillAllBarCancelsItsTimerAndAColourTappedWhileItClos
     play(Swap::MODE_CLASSIC);
     score->setCoin(1000);
     press(InGame::kToolKillAll);
-    fw::Menu* bar = game->killAllMenu;
+    fw::Menu* bar = inspect(game).killAllMenu();
     ASSERT_NE(bar, nullptr);
     fw::MenuItem* close = nullptr;
     fw::MenuItem* colour = nullptr;
@@ -153,15 +156,15 @@ TEST_F(ToolsTest, closingTheKillAllBarCancelsItsTimerAndAColourTappedWhileItClos
     game->kClick(colour);  // tapped while the bar slides shut
     EXPECT_EQ(score->getCoin(), 1000);
     step(0.3f);
-    EXPECT_EQ(game->killAllMenu, nullptr);
-    EXPECT_TRUE(game->toolMenu->isEnabled());
+    EXPECT_EQ(inspect(game).killAllMenu(), nullptr);
+    EXPECT_TRUE(inspect(game).toolMenu()->isEnabled());
     // Reopening and closing again works the same; the old bar's timer never fires on the new one.
     press(InGame::kToolKillAll);
-    ASSERT_NE(game->killAllMenu, nullptr);
+    ASSERT_NE(inspect(game).killAllMenu(), nullptr);
     step(7.0f);
-    EXPECT_NE(game->killAllMenu, nullptr) << "the new bar keeps its full 8 s";
+    EXPECT_NE(inspect(game).killAllMenu(), nullptr) << "the new bar keeps its full 8 s";
     step(1.3f);
-    EXPECT_EQ(game->killAllMenu, nullptr);
+    EXPECT_EQ(inspect(game).killAllMenu(), nullptr);
 }
 
 TEST_F(ToolsTest, aColourWithoutCoinsClosesTheBarAtOnceWithTheMessageOnScreen) {
@@ -169,72 +172,74 @@ TEST_F(ToolsTest, aColourWithoutCoinsClosesTheBarAtOnceWithTheMessageOnScreen) {
     score->setCoin(100);
     press(InGame::kToolKillAll);
     fw::MenuItem* colour = nullptr;
-    for (fw::Node* item : game->killAllMenu->getChildren()) {
+    for (fw::Node* item : inspect(game).killAllMenu()->getChildren()) {
         if (item->getTag() != 0) {
             // A colour that is on the board.
             for (int cell = 0; cell < InGame::kCellCount && !colour; ++cell) {
-                if (game->swap->getTile(cell)->getColor() == item->getTag()) colour = dynamic_cast<fw::MenuItem*>(item);
+                if (game->getSwap()->getTile(cell)->getColor() == item->getTag())
+                    colour = dynamic_cast<fw::MenuItem*>(item);
             }
         }
         if (colour) break;
     }
     ASSERT_NE(colour, nullptr);
     colour->activate();
-    EXPECT_EQ(game->killAllMenu, nullptr) << "the bar closed at once";
+    EXPECT_EQ(inspect(game).killAllMenu(), nullptr) << "the bar closed at once";
     EXPECT_EQ(score->getCoin(), 100);
     EXPECT_EQ(labelsShowing(game->getContentLayer(), notEnough()), 1) << "and the message still floats";
-    EXPECT_TRUE(game->toolMenu->isVisible());
+    EXPECT_TRUE(inspect(game).toolMenu()->isVisible());
 }
 
 TEST_F(ToolsTest, thePauseBarStopsTheBoardAndResumeBringsTheToolsBack) {
     play(Swap::MODE_CLICK);
     // A cell sprite in the middle of a move when the game is paused.
-    game->tileSprites[0]->runAction(fw::MoveBy::create(2.0f, fw::Vec2(100, 0)));
+    inspect(game).cellSprite(0)->runAction(fw::MoveBy::create(2.0f, fw::Vec2(100, 0)));
     step(0.5f);
-    const int clock = game->timeLeft;
+    const int clock = game->getTimeLeft();
     press(InGame::kToolPause);
-    EXPECT_TRUE(game->paused);
-    ASSERT_NE(game->pauseMenu, nullptr);
-    EXPECT_EQ(game->pauseMenu->getChildrenCount(), 5u);
-    EXPECT_TRUE(game->task->isVisible()) << "the missions show while paused";
-    EXPECT_FALSE(game->toolMenu->isVisible());
+    EXPECT_TRUE(game->isPaused());
+    ASSERT_NE(inspect(game).pauseMenu(), nullptr);
+    EXPECT_EQ(inspect(game).pauseMenu()->getChildrenCount(), 5u);
+    EXPECT_TRUE(inspect(game).task()->isVisible()) << "the missions show while paused";
+    EXPECT_FALSE(inspect(game).toolMenu()->isVisible());
     // Timers and actions stop all the way down to the cell sprites.
-    const fw::Vec2 at = game->tileSprites[0]->getPosition();
+    const fw::Vec2 at = inspect(game).cellSprite(0)->getPosition();
     step(1.0f);
-    EXPECT_EQ(game->timeLeft, clock);
-    EXPECT_EQ(game->tileSprites[0]->getPosition(), at);
+    EXPECT_EQ(game->getTimeLeft(), clock);
+    EXPECT_EQ(inspect(game).cellSprite(0)->getPosition(), at);
     EXPECT_TRUE(screenshot("pause-bar.png"));
 
     game->pauseQuit(nullptr);
-    ASSERT_NE(game->dialogFrame, nullptr);
+    ASSERT_NE(inspect(game).dialogFrame(), nullptr);
     game->pauseHelp(nullptr);  // replaces the open dialog
     int dialogs = 0;
     for (fw::Node* child : game->getContentLayer()->getChildren()) dialogs += child->getZOrder() == 12;
     EXPECT_EQ(dialogs, 1);
     game->onKeyBack();  // Back resumes and takes the dialog away
-    EXPECT_FALSE(game->paused);
-    EXPECT_EQ(game->pauseMenu, nullptr);
-    EXPECT_EQ(game->dialogFrame, nullptr);
-    EXPECT_FALSE(game->task->isVisible());
-    EXPECT_TRUE(game->toolMenu->isEnabled());
+    EXPECT_FALSE(game->isPaused());
+    EXPECT_EQ(inspect(game).pauseMenu(), nullptr);
+    EXPECT_EQ(inspect(game).dialogFrame(), nullptr);
+    EXPECT_FALSE(inspect(game).task()->isVisible());
+    EXPECT_TRUE(inspect(game).toolMenu()->isEnabled());
     step(1.0f);
-    EXPECT_LT(game->timeLeft, clock);
-    EXPECT_FALSE(game->tileSprites[0]->getPosition() == at) << "the sprite moves again";
+    EXPECT_LT(game->getTimeLeft(), clock);
+    EXPECT_FALSE(inspect(game).cellSprite(0)->getPosition() == at) << "the sprite moves again";
 }
 
 TEST_F(ToolsTest, buyingTimeCostsThreeHundredAndAddsFifteenSeconds) {
     play(Swap::MODE_RIPPLES);
     score->setCoin(300);
-    game->timeLeft = 100;
-    const fw::Vec2 icon = game->getContentLayer()->convertToWorldSpace(game->addTimeIcon->getPosition());
+    inspect(game).setTimeLeft(100);
+    const fw::Vec2 icon =
+        game->getContentLayer()->convertToWorldSpace(inspect(game).addTimeIcon()->getPosition());
     tap(icon);
     EXPECT_EQ(score->getCoin(), 0);
     step(1.2f);
-    EXPECT_NEAR(game->timeLeft, 100 + 150 - 12, 1);
+    EXPECT_NEAR(game->getTimeLeft(), 100 + 150 - 12, 1);
     tap(icon);
     step(1.2f);
     EXPECT_EQ(score->getCoin(), 0) << "with no coins left nothing is bought";
-    EXPECT_LT(game->timeLeft, 250 - 12);
+    EXPECT_LT(game->getTimeLeft(), 250 - 12);
 }
 
 TEST_F(ToolsTest, theAdvertThankYouPausesTheGameUntilItIsClosed) {
@@ -242,23 +247,23 @@ TEST_F(ToolsTest, theAdvertThankYouPausesTheGameUntilItIsClosed) {
     game->showAdmobThanks();
     fw::Node* thanks = game->getContentLayer()->getChildByTag(5);
     ASSERT_NE(thanks, nullptr);
-    EXPECT_TRUE(game->paused);
-    ASSERT_NE(game->pauseMenu, nullptr);
-    EXPECT_FALSE(game->pauseMenu->isEnabled()) << "the pause bar waits for the thank-you";
+    EXPECT_TRUE(game->isPaused());
+    ASSERT_NE(inspect(game).pauseMenu(), nullptr);
+    EXPECT_FALSE(inspect(game).pauseMenu()->isEnabled()) << "the pause bar waits for the thank-you";
     game->showAdmobThanks();
     int frames = 0;
     for (fw::Node* child : game->getContentLayer()->getChildren()) frames += child->getTag() == 5;
     EXPECT_EQ(frames, 1) << "a second click shows no second dialog";
     game->shutThanks(nullptr);
     EXPECT_EQ(game->getContentLayer()->getChildByTag(5), nullptr);
-    EXPECT_TRUE(game->pauseMenu->isEnabled());
-    EXPECT_TRUE(game->paused) << "the game stays behind its pause bar";
+    EXPECT_TRUE(inspect(game).pauseMenu()->isEnabled());
+    EXPECT_TRUE(game->isPaused()) << "the game stays behind its pause bar";
 }
 
 TEST_F(ToolsTest, theSoundButtonSwitchesTheMusicAndItsPicture) {
     play(Swap::MODE_CLICK);
     press(InGame::kToolPause);
-    auto* sound = dynamic_cast<fw::MenuItemSprite*>(game->pauseMenu->getChildren().back());
+    auto* sound = dynamic_cast<fw::MenuItemSprite*>(inspect(game).pauseMenu()->getChildren().back());
     ASSERT_NE(sound, nullptr);
     SoundManager* music = SoundManager::sharedInstance();
     const bool on = music->getMusicPlay();

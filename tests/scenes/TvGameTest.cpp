@@ -50,7 +50,7 @@ TEST_F(TvGameTest, theControllerSitsOnTheSceneNextToTheCentreWithTheToolsOnTheCu
     const fw::Vec2 offset = remote->getTouchWorldPosition() - VisibleRect::center();
     EXPECT_FLOAT_EQ(offset.x, 15.0f);
     EXPECT_FLOAT_EQ(offset.y, 15.0f);
-    for (fw::Node* item : game->toolMenu->getChildren()) {
+    for (fw::Node* item : inspect(game).toolMenu()->getChildren()) {
         EXPECT_TRUE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
     }
     EXPECT_EQ(remote->getControllerDelegate(), static_cast<FireTVControllerDelegate*>(game));
@@ -71,11 +71,11 @@ TEST_F(TvGameTest, theHandHidesBehindTheHelpCardAndAnyRemoteKeyTakesTheCardAway)
 
 TEST_F(TvGameTest, ripplesStartsWithThreeMinutesOnATvBox) {
     play(Swap::MODE_RIPPLES);
-    EXPECT_GE(game->timeLeft, 1790);
-    EXPECT_LE(game->timeLeft, 1800);
+    EXPECT_GE(game->getTimeLeft(), 1790);
+    EXPECT_LE(game->getTimeLeft(), 1800);
     fw::Director::getInstance().end();
     play(Swap::MODE_CLICK);
-    EXPECT_LE(game->timeLeft, 600);
+    EXPECT_LE(game->getTimeLeft(), 600);
 }
 
 TEST_F(TvGameTest, theHandLightsOverTheBoardAndSelectTouchesTheCellUnderIt) {
@@ -88,15 +88,15 @@ TEST_F(TvGameTest, theHandLightsOverTheBoardAndSelectTouchesTheCellUnderIt) {
     // No group of three at the cell: the tap fails and greys the tile while select is held.
     putHandAt(cellPoint(game, 27));
     send(RemoteKeyCode::kSelectPressed);
-    EXPECT_EQ(game->failedTouchIndex, 27);
+    EXPECT_EQ(inspect(game).failedTouchIndex(), 27);
     send(RemoteKeyCode::kSelectReleased);
-    EXPECT_EQ(game->failedTouchIndex, -1);
+    EXPECT_EQ(inspect(game).failedTouchIndex(), -1);
 }
 
 TEST_F(TvGameTest, theGameOverButtonsJoinTheCursorAndLeaveItWhenOneIsUsed) {
     play(Swap::MODE_CLICK);
     runOut();
-    ASSERT_TRUE(game->timeOver);
+    ASSERT_TRUE(game->isTimeOver());
     GameOver* panel = gameOver();
     ASSERT_NE(panel, nullptr);
     std::vector<fw::MenuItem*> buttons;
@@ -133,13 +133,13 @@ TEST_F(TvGameTest, thePauseBarAndItsDialogsRegisterAndLeaveTheCursor) {
     play(Swap::MODE_CLICK);
     press(InGame::kToolPause);
     step(kFrameSec);
-    ASSERT_NE(game->pauseMenu, nullptr);
-    fw::RefPtr<fw::Menu> bar(game->pauseMenu);
+    ASSERT_NE(inspect(game).pauseMenu(), nullptr);
+    fw::RefPtr<fw::Menu> bar(inspect(game).pauseMenu());
     for (fw::Node* item : bar->getChildren())
         EXPECT_TRUE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
     game->pauseQuit(nullptr);
-    ASSERT_NE(game->dialogMenu, nullptr);
-    fw::RefPtr<fw::Menu> dialog(game->dialogMenu);
+    ASSERT_NE(inspect(game).dialogMenu(), nullptr);
+    fw::RefPtr<fw::Menu> dialog(inspect(game).dialogMenu());
     for (fw::Node* item : dialog->getChildren())
         EXPECT_TRUE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
     game->pauseResume(nullptr);

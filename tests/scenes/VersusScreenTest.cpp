@@ -378,7 +378,7 @@ TEST_F(VersusScreenTest, aBestSetBeforeARestartIsShownWhenThePlayerComesBack) {
     InGame* game = InGame::runningOne;
     ASSERT_NE(game, nullptr);
     score->setScores(45000);
-    game->timeLeft = 1;
+    inspect(game).setTimeLeft(1);
     step(3.0f);
     GameOver* panel = nullptr;
     for (fw::Node* child : game->getContentLayer()->getChildren()) {
@@ -393,11 +393,11 @@ TEST_F(VersusScreenTest, aBestSetBeforeARestartIsShownWhenThePlayerComesBack) {
     game = InGame::runningOne;
     ASSERT_NE(game, nullptr) << "the new game";
     step(1.7f);
-    press(game->toolMenu->getChildByTag(InGame::kToolPause));
-    ASSERT_NE(game->pauseMenu, nullptr);
-    press(game->pauseMenu->getChildren()[2]);  // quit
-    ASSERT_NE(game->dialogMenu, nullptr);
-    press(game->dialogMenu->getChildren().back());  // yes
+    press(inspect(game).toolMenu()->getChildByTag(InGame::kToolPause));
+    ASSERT_NE(inspect(game).pauseMenu(), nullptr);
+    press(inspect(game).pauseMenu()->getChildren()[2]);  // quit
+    ASSERT_NE(inspect(game).dialogMenu(), nullptr);
+    press(inspect(game).dialogMenu()->getChildren().back());  // yes
     step(5.0f);
     StartGame* versus = StartGame::runningOne;
     ASSERT_NE(versus, nullptr);

@@ -42,7 +42,7 @@ TEST_F(WindowClockTest, tenSecondsOfWallTimeLeaveFiftyOnTheClockAtAnyFrameRate) 
         InGame* game = startGame(Swap::MODE_CLICK);
         ASSERT_NE(game, nullptr);
         // Play has begun a moment ago: the clock is running, a little under its sixty seconds.
-        const int startLeft = game->timeLeft;
+        const int startLeft = game->getTimeLeft();
         ASSERT_GT(startLeft, 590);
         director.setRenderer(&renderer);
         fw::FramePacer pacer([&] { return now; });
@@ -59,7 +59,7 @@ TEST_F(WindowClockTest, tenSecondsOfWallTimeLeaveFiftyOnTheClockAtAnyFrameRate) 
             // What the screen shows at ten seconds is at most one drawn frame old.
             const double frameSteps = 1.0 + c.drawSec * 60.0;
             EXPECT_NEAR(double(steps), 600.0, frameSteps);
-            EXPECT_NEAR(double(game->timeLeft), double(startLeft - 100), std::ceil(frameSteps / 6.0))
+            EXPECT_NEAR(double(game->getTimeLeft()), double(startLeft - 100), std::ceil(frameSteps / 6.0))
                 << "ten seconds less, in tenths";
             EXPECT_EQ(pacer.getDroppedSteps(), 0u);
             if (c.drawSec > 0) {
@@ -68,7 +68,7 @@ TEST_F(WindowClockTest, tenSecondsOfWallTimeLeaveFiftyOnTheClockAtAnyFrameRate) 
         } else {
             // Slower than the cap: the game slows down rather than racing, and says so.
             EXPECT_LT(steps, 600);
-            EXPECT_GT(game->timeLeft, startLeft - 99);
+            EXPECT_GT(game->getTimeLeft(), startLeft - 99);
             EXPECT_GT(pacer.getDroppedSteps(), 0u);
             EXPECT_NE(log.text().find("fell behind real time"), std::string::npos);
         }

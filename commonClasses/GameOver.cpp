@@ -84,6 +84,18 @@ bool GameOver::initWith(Score* gameScore) {
     reborn->setPosition(W * 283 / 567, H * 26 / 840);
     bg->addChild(reborn);
 
+    addBackdrop();
+    addRowLabels(W, H);
+    judgeHighscore(W, H);
+    addButtons(W);
+
+    rowIndex = 0;
+    scheduleOnce(&GameOver::updateLTE, kFirstRowDelaySec);
+    setTouchEnabled(true);
+    return true;
+}
+
+void GameOver::addBackdrop() {
     // The dark backdrop appears when the panel starts to grow in.
     fw::Size win = fw::Director::getInstance().getWinSize();
     float shrink = Resources::minScaleFactor > 0 ? Resources::minScaleFactor : 1.0f;
@@ -94,7 +106,9 @@ bool GameOver::initWith(Score* gameScore) {
     dimmer->setScale(0);
     addChild(dimmer, -1);
     dimmer->runAction(fw::Sequence::create(fw::DelayTime::create(2.1f), fw::ScaleTo::create(0, 1.0f)));
+}
 
+void GameOver::addRowLabels(float W, float H) {
     const fw::Vec2 row0(W * 418 / 567, H * 541 / 840);
     for (int row = 0; row < kRowCount; ++row) {
         fw::LabelBMFont* label = fw::LabelBMFont::create("", DefinePictureName::sQRNfont1);
@@ -106,7 +120,9 @@ bool GameOver::initWith(Score* gameScore) {
         bg->addChild(label);
         rowLabels[row] = label;
     }
+}
 
+void GameOver::judgeHighscore(float W, float H) {
     // A new personal best: above both the stored best and the best already pending for the list.
     Players* players = Players::sharedPlayers();
     const long long s = score->getScores();
@@ -128,7 +144,9 @@ bool GameOver::initWith(Score* gameScore) {
     badge->setScale(2.0f);
     badge->setOpacity(0);
     bg->addChild(badge.get());
+}
 
+void GameOver::addButtons(float W) {
     fw::MenuItemSprite* quit = button("gameover_btn_quit.png", "gameover_btn_quit_press.png",
                                       fw::menuCallback(this, &GameOver::goStartBtn));
     fw::MenuItemSprite* restart = button("gameover_btn_restart.png", "gameover_btn_restart_press.png",
@@ -141,11 +159,6 @@ bool GameOver::initWith(Score* gameScore) {
     menu->setPosition(W / 2, quit->getContentSize().height);
     bg->addChild(menu);
     if (remoteController) remoteController->getMenuController()->addMenuItems(menu);
-
-    rowIndex = 0;
-    scheduleOnce(&GameOver::updateLTE, kFirstRowDelaySec);
-    setTouchEnabled(true);
-    return true;
 }
 
 fw::Sprite* GameOver::getBg() const { return bg.get(); }

@@ -78,6 +78,11 @@ private:
     fw::RefPtr<fw::Sprite> bg;
     // Takes the buttons off the remote cursor (when there is one).
     void leaveCursor();
+    // Steps of initWith, on the panel `bg` (W × H points).
+    void addBackdrop();
+    void addRowLabels(float W, float H);
+    void judgeHighscore(float W, float H);
+    void addButtons(float W);
     FireTVController* remoteController = nullptr;
     fw::LabelBMFont* rowLabels[kRowCount] = {};
     fw::RefPtr<fw::Sprite> badge;

@@ -428,6 +428,96 @@ void Players::changeLocalName(std::string name) {
     store->flush();
 }
 
+namespace {
+
+// A place of the shown list on its way through a merge; the local player's entry is followed even
+// when it carries no game-service id.
+struct Entry {
+    _Player player;
+    bool local;
+};
+
+// Refreshes the list's entries that the leaderboard also holds (same player id) and takes those out
+// of `received`; when any was refreshed the list is put back in score order.
+void refreshKnownEntries(std::vector<Entry>& list, std::vector<_Player>& received) {
+    bool anyMatched = false;
+    for (Entry& entry : list) {
+        for (auto it = received.begin(); it != received.end(); ++it) {
+            if (it->playerID != entry.player.playerID) continue;
+            _Player taken = *it;
+            taken.title = leaderboardTitle(it->title);
+            if (entry.local && entry.player.scores > taken.scores) {
+                // A best that has not reached the service yet is not lost to an older one.
+                taken.scores = entry.player.scores;
+                taken.level = entry.player.level;
+                taken.photo = entry.player.photo;
+            }
+            entry.player = taken;
+            received.erase(it);
+            anyMatched = true;
+            break;
+        }
+    }
+    if (anyMatched) {
+        for (size_t a = 0; a + 1 < list.size(); ++a) {
+            for (size_t b = a + 1; b < list.size(); ++b) {
+                if (list[b].player.scores > list[a].player.scores) std::swap(list[a], list[b]);
+            }
+        }
+    }
+}
+
+// The list and the rest of the leaderboard merged by score (the list first among equals), with the
+// 1-based place of the local player in the result (0: none).
+std::vector<Entry> mergeByScore(const std::vector<Entry>& list, const std::vector<_Player>& received,
+                                const std::string& localID, int& localPlace) {
+    std::vector<Entry> merged;
+    merged.reserve(list.size() + received.size());
+    int idPlace = 0;    // last place in `merged` holding the local player's id
+    int markPlace = 0;  // place of the local entry followed from the list
+    auto append = [&](Entry entry) {
+        merged.push_back(std::move(entry));
+        const Entry& added = merged.back();
+        const int place = static_cast<int>(merged.size());
+        if (!localID.empty() && added.player.playerID == localID) idPlace = place;
+        if (added.local) markPlace = place;
+    };
+    size_t l = 0;
+    size_t r = 0;
+    while (l < list.size() && r < received.size()) {
+        if (list[l].player.scores > received[r].scores) {
+            append(list[l++]);
+        } else {
+            append({received[r++], false});
+        }
+    }
+    while (l < list.size()) append(list[l++]);
+    while (r < received.size()) append({received[r++], false});
+
+    // Without an entry of the local id (not signed in, or the service does not list the player yet)
+    // the local entry followed from the list takes that role, so the local player keeps a place.
+    localPlace = idPlace != 0 ? idPlace : markPlace;
+    return merged;
+}
+
+// Where the nine shown places start in a merged list of `total` with the local player at
+// `localPlace`; `shownPlace`, the local player's place among the nine (1-9), stays as it was unless
+// fewer entries lie above or below.
+int windowStart(int localPlace, int total, int& shownPlace) {
+    if (shownPlace == 1) shownPlace = 9;  // a leader is shown below eight rivals
+    int first = localPlace - shownPlace;
+    if (first < 0) {
+        shownPlace = localPlace;
+        first = 0;
+    } else if (first + 9 > total) {
+        first = total - 9 > 0 ? total - 9 : 0;
+    }
+    shownPlace = localPlace - first;
+    return first;
+}
+
+}  // namespace
+
 // Merging a leaderboard into the list. The host delivers the mode's all-time leaderboard, best
 // first. Entries that are already in the list (same player id) are refreshed in place; the list and
 // the remaining leaderboard entries are then merged by score, and a window of nine around the local
@@ -454,81 +544,17 @@ void Players::updateLocalPlayers(std::string scores) {
     // throw the whole list away.
     for (_Player& player : received) checkHostRecord(player);
 
-    // The local player's entry is followed through the merge even when it carries no game-service id.
-    struct Entry {
-        _Player player;
-        bool local;
-    };
     std::vector<Entry> list;
     list.reserve(9);
     for (int index = 0; index < 9; ++index)
         list.push_back({players_[index], index == localPRankInLocal_ - 1});
-
-    bool anyMatched = false;
-    for (Entry& entry : list) {
-        for (auto it = received.begin(); it != received.end(); ++it) {
-            if (it->playerID != entry.player.playerID) continue;
-            _Player taken = *it;
-            taken.title = leaderboardTitle(it->title);
-            if (entry.local && entry.player.scores > taken.scores) {
-                // A best that has not reached the service yet is not lost to an older one.
-                taken.scores = entry.player.scores;
-                taken.level = entry.player.level;
-                taken.photo = entry.player.photo;
-            }
-            entry.player = taken;
-            received.erase(it);
-            anyMatched = true;
-            break;
-        }
-    }
-    if (anyMatched) {
-        for (size_t a = 0; a + 1 < list.size(); ++a) {
-            for (size_t b = a + 1; b < list.size(); ++b) {
-                if (list[b].player.scores > list[a].player.scores) std::swap(list[a], list[b]);
-            }
-        }
-    }
+    refreshKnownEntries(list, received);
     for (_Player& player : received) player.title = leaderboardTitle(player.title);
 
     const std::string localID = InvokingJava::getLocalPlayerID();
-    std::vector<Entry> merged;
-    merged.reserve(list.size() + received.size());
-    int idPlace = 0;    // last place in `merged` holding the local player's id
-    int markPlace = 0;  // place of the local entry followed from the list
-    auto append = [&](Entry entry) {
-        merged.push_back(std::move(entry));
-        const Entry& added = merged.back();
-        const int place = static_cast<int>(merged.size());
-        if (!localID.empty() && added.player.playerID == localID) idPlace = place;
-        if (added.local) markPlace = place;
-    };
-    size_t l = 0;
-    size_t r = 0;
-    while (l < list.size() && r < received.size()) {
-        if (list[l].player.scores > received[r].scores) {
-            append(list[l++]);
-        } else {
-            append({received[r++], false});
-        }
-    }
-    while (l < list.size()) append(list[l++]);
-    while (r < received.size()) append({received[r++], false});
-
-    // Without an entry of the local id (not signed in, or the service does not list the player yet)
-    // the local entry followed from the list takes that role, so the local player keeps a place.
-    const int localPlace = idPlace != 0 ? idPlace : markPlace;
-    const int total = static_cast<int>(merged.size());
-    if (localPRankInLocal_ == 1) localPRankInLocal_ = 9;  // a leader is shown below eight rivals
-    int first = localPlace - localPRankInLocal_;
-    if (first < 0) {
-        localPRankInLocal_ = localPlace;
-        first = 0;
-    } else if (first + 9 > total) {
-        first = total - 9 > 0 ? total - 9 : 0;
-    }
-    localPRankInLocal_ = localPlace - first;
-
+    int localPlace = 0;
+    const std::vector<Entry> merged = mergeByScore(list, received, localID, localPlace);
+    const int first = windowStart(localPlace, static_cast<int>(merged.size()), localPRankInLocal_);
     for (int index = 0; index < 9; ++index) {
         players_[index] = merged[static_cast<size_t>(first + index)].player;
         if (!localID.empty() && players_[index].playerID == localID) localPRankInLocal_ = index + 1;

@@ -2,29 +2,21 @@
 // screen's edges and corners.
 #pragma once
 
-#include "core/Geometry.h"
+#include "VisibleRect.h"
 
-// Static members only. The visible rectangle is read from the view (fw::GLView) on first use, when
-// the cached one is still 0 × 0, and kept for the life of the process.
-class VisiblePoint {
+// Static members only: the anchors of VisibleRect under the name the menus use, read from the same
+// view on every call, so the two never disagree.
+class VisiblePoint : private VisibleRect {
 public:
-    static fw::Rect getVisibleRect();
+    using VisibleRect::getVisibleRect;
 
-    static fw::Vec2 left();
-    static fw::Vec2 right();
-    static fw::Vec2 top();
-    static fw::Vec2 bottom();
-    static fw::Vec2 center();
-    static fw::Vec2 leftTop();
-    static fw::Vec2 rightTop();
-    static fw::Vec2 leftBottom();
-    static fw::Vec2 rightBottom();
-
-    // Forgets the cached rectangle so the next call reads the view again (a second launch in one
-    // process, as tests do).
-    static void resetCache();
-
-private:
-    static void lazyInit();
-    static fw::Rect s_visibleRect;
+    using VisibleRect::bottom;
+    using VisibleRect::center;
+    using VisibleRect::left;
+    using VisibleRect::leftBottom;
+    using VisibleRect::leftTop;
+    using VisibleRect::right;
+    using VisibleRect::rightBottom;
+    using VisibleRect::rightTop;
+    using VisibleRect::top;
 };

@@ -4,13 +4,13 @@
 
 #include "core/Geometry.h"
 
-// Static members only; keeps its own cache, apart from VisiblePoint's. The visible rectangle (and
-// the frame size) are read from the view (fw::GLView) on first use, when the cached rectangle is
-// still 0 × 0, and kept for the life of the process.
+// Static members only. Every call reads the view (fw::GLView), which owns the visible rectangle, so a
+// new frame size (a resized window, a second launch in one process) is seen by the next reader and
+// no copy can go stale.
 class VisibleRect {
 public:
-    // The view's frame size in pixels, cached with the visible rectangle (0 × 0 until then).
-    static fw::Size windowSize;
+    // The view's frame size in pixels (0 × 0 before the platform has set one).
+    static fw::Size windowSize();
 
     static fw::Rect getVisibleRect();
     static fw::Size getVisibleSize();
@@ -24,12 +24,4 @@ public:
     static fw::Vec2 rightTop();
     static fw::Vec2 leftBottom();
     static fw::Vec2 rightBottom();
-
-    // Forgets the cached rectangle so the next call reads the view again (a second launch in one
-    // process, as tests do).
-    static void resetCache();
-
-private:
-    static void lazyInit();
-    static fw::Rect s_visibleRect;
 };

@@ -1,20 +1,18 @@
 // How the game takes a new window size: only between two screens, because every screen reads the
 // screen metrics when it builds (and its panels when they open), so a screen laid out for one
 // size keeps that layout until it is left.
+#include <algorithm>
+
 #include "AppDelegate.h"
 #include "DefinePictureName.h"
 #include "GameHooks.h"
 #include "LocalLists.h"
 #include "Resources.h"
-#include "VisiblePoint.h"
-#include "VisibleRect.h"
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "platform/GLView.h"
 #include "sprites/SpriteFrameCache.h"
-
-#include <algorithm>
 
 bool takeFrameSize(const fw::Size& framePixels) {
     fw::Director& director = fw::Director::getInstance();
@@ -31,8 +29,6 @@ bool takeFrameSize(const fw::Size& framePixels) {
 
     view->setFrameSize(framePixels.width, framePixels.height);
     AppDelegate::fitToFrame();
-    VisibleRect::resetCache();
-    VisiblePoint::resetCache();
     if (Resources::isLargeResource != wasLarge) {
         // The next screen loads the other set's atlases; frames of the same name must not be
         // served from the set that is left.

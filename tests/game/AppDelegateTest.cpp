@@ -26,8 +26,6 @@ namespace {
 void forgetLaunch() {
     fw::GLView::getInstance()->reset();
     Resources::reset();
-    VisiblePoint::resetCache();
-    VisibleRect::resetCache();
     delete WinSizeD::sharedWD();
 }
 
@@ -170,21 +168,31 @@ TEST_F(AppDelegateTest, visibleAnchorsFollowTheVisibleRectangle) {
         EXPECT_TRUE(c.rect().fuzzyEquals(c.expected, 1e-3f)) << "VisibleRect::" << c.name;
     }
     EXPECT_EQ(VisibleRect::getVisibleSize(), fw::Size(576, 960));
-    EXPECT_EQ(VisibleRect::windowSize, fw::Size(480, 800));
+    EXPECT_EQ(VisibleRect::windowSize(), fw::Size(480, 800));
     EXPECT_EQ(VisiblePoint::getVisibleRect(), VisibleRect::getVisibleRect());
 }
 
-TEST_F(AppDelegateTest, visibleAnchorsKeepTheirFirstReadingAndEachClassItsOwn) {
+TEST_F(AppDelegateTest, visibleAnchorsReadTheViewEachTimeItsFrameChanges) {
     ASSERT_TRUE(launchOn(480, 800));
-    fw::Vec2 firstCentre = VisiblePoint::center();       // VisiblePoint reads now, VisibleRect not yet
-    fw::GLView::getInstance()->setFrameSize(800, 1280);  // visible becomes 600 × 960 from (20, 0)
-    EXPECT_EQ(VisiblePoint::center(), firstCentre);
-    EXPECT_TRUE(VisiblePoint::leftBottom().fuzzyEquals({32, 0}, 1e-3f));
-    EXPECT_TRUE(VisibleRect::leftBottom().fuzzyEquals({20, 0}, 1e-3f));
-    EXPECT_EQ(VisibleRect::windowSize, fw::Size(800, 1280));
-    fw::GLView::getInstance()->setFrameSize(320, 480);
-    EXPECT_TRUE(VisibleRect::leftBottom().fuzzyEquals({20, 0}, 1e-3f));
-    EXPECT_EQ(VisibleRect::windowSize, fw::Size(800, 1280));
+    fw::GLView* view = fw::GLView::getInstance();
+    EXPECT_TRUE(VisiblePoint::leftBottom().fuzzyEquals({32, 0}, 1e-3f));  // read before the change
+    struct Case {
+        fw::Size frame;
+        fw::Rect visible;
+    };
+    // The 640 × 960 canvas, NoBorder: a narrower frame cuts the sides, a wider one the top and bottom.
+    const Case cases[] = {
+        {{800, 1280}, {20, 0, 600, 960}}, {{320, 480}, {0, 0, 640, 960}}, {{960, 1080}, {0, 120, 640, 720}}};
+    for (const Case& c : cases) {
+        view->setFrameSize(c.frame.width, c.frame.height);
+        ASSERT_EQ(view->getVisibleRect(), c.visible) << c.frame.width << " x " << c.frame.height;
+        EXPECT_EQ(VisibleRect::getVisibleRect(), c.visible) << c.frame.width << " x " << c.frame.height;
+        EXPECT_EQ(VisiblePoint::getVisibleRect(), c.visible) << c.frame.width << " x " << c.frame.height;
+        EXPECT_TRUE(VisiblePoint::leftBottom().fuzzyEquals(c.visible.origin, 1e-3f));
+        EXPECT_TRUE(VisibleRect::center().fuzzyEquals({c.visible.getMidX(), c.visible.getMidY()}, 1e-3f));
+        EXPECT_EQ(VisibleRect::getVisibleSize(), c.visible.size);
+        EXPECT_EQ(VisibleRect::windowSize(), c.frame);
+    }
 }
 
 TEST(WinSizeDTest, typeComesFromTheWindowHeightAtFirstUse) {

@@ -22,15 +22,11 @@ protected:
         fw::Director::getInstance().end();
         fw::GLView::getInstance()->reset();
         Resources::reset();
-        VisiblePoint::resetCache();
-        VisibleRect::resetCache();
         fw::Director::getInstance().setDesignSize(fw::Size(320, 480));
     }
     static void launchOn(float width, float height) {
         fw::GLView::getInstance()->reset();
         Resources::reset();
-        VisiblePoint::resetCache();
-        VisibleRect::resetCache();
         fw::GLView::getInstance()->setFrameSize(width, height);
         fw::LogCapture quiet;
         AppDelegate app;
@@ -74,7 +70,6 @@ TEST_F(MyLayerTest, contentLayerIsTheDesignCanvasShrunkIntoTheVisibleArea) {
         fw::Rect visible = VisibleRect::getVisibleRect();
         EXPECT_TRUE(visible.containsPoint(lowerLeft));
         EXPECT_TRUE(visible.containsPoint(upperRight));
-        VisibleRect::resetCache();
     }
 }
 

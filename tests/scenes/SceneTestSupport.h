@@ -62,8 +62,6 @@ protected:
         fw::FileUtils::getInstance()->setSearchPaths({TIDEPOOL_ASSET_DIR});
         fw::GLView::getInstance()->reset();
         Resources::reset();
-        VisiblePoint::resetCache();
-        VisibleRect::resetCache();
         fw::GLView::getInstance()->setFrameSize(640, 960);
         {
             fw::LogCapture quiet;

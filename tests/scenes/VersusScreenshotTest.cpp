@@ -18,8 +18,6 @@ protected:
         fw::AutoreleasePool::getInstance().clear();
         fw::GLView::getInstance()->reset();
         Resources::reset();
-        VisiblePoint::resetCache();
-        VisibleRect::resetCache();
         fw::GLView::getInstance()->setFrameSize(GetParam().width, GetParam().height);
         fw::LogCapture quiet;
         AppDelegate app;

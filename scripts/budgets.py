@@ -123,7 +123,10 @@ def headless_budgets():
             rows.append(("dead-board check", "<= 100 us", "bench_deadboard missing or failed", None))
 
         # Peak memory of each screen the launcher can open (HD, 3 s of frames headless).
-        screens = re.findall(r"^\s{2,}([a-z][a-z0-9-]*)\s{2,}", help_text.split("--help", 1)[-1], re.M) if help_text else []
+        # The screens are the lines of the "Screens for --start:" list, which ends at a blank line
+        # (the keys help after it is not a list of screens).
+        listed = help_text.split("Screens for --start:\n", 1)[1].split("\n\n", 1)[0] if "Screens for --start:\n" in help_text else ""
+        screens = re.findall(r"^ {2}(\S+) {2,}", listed, re.M)
         runs = []
         for name in screens:
             if name in ("game", "versus"):

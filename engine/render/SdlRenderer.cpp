@@ -51,7 +51,7 @@ SDL_Texture* SdlRenderer::stretchedCopy(Texture2D* texture, SDL_Texture* source,
         return it->second.texture;
     }
     size_t bytes = size_t(w) * size_t(h) * 4;
-    if (bytes > kStretchedCacheBytes / 2) return nullptr;  // too big to keep: stretched directly
+    if (bytes > kMaxStretchedBytes) return nullptr;  // too big to keep: stretched directly
     uint32_t format = SDL_PIXELFORMAT_ARGB8888;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.num_texture_formats > 0) format = info.texture_formats[0];
@@ -78,12 +78,19 @@ SDL_Texture* SdlRenderer::stretchedCopy(Texture2D* texture, SDL_Texture* source,
     SDL_SetTextureScaleMode(out, SDL_ScaleModeNearest);
     stretched_[key] = Stretched{out, texture->getUniqueId(), bytes, frameNumber_};
     stretchedBytes_ += bytes;
+    fw::logDebug("SdlRenderer: stretched \"%s\" %dx%d to %dx%d (%zu KiB kept in all)",
+                 texture->getFilePath().c_str(), region.w, region.h, w, h, stretchedBytes_ / 1024);
     return out;
+}
+
+size_t SdlRenderer::stretchedCacheLimit() const {
+    return 4 * size_t(viewport_.framePixels.width) * size_t(viewport_.framePixels.height) * 4;
 }
 
 void SdlRenderer::trimStretchedCopies() {
     // Oldest first, never one used this frame.
-    while (stretchedBytes_ > kStretchedCacheBytes) {
+    const size_t limit = stretchedCacheLimit();
+    while (stretchedBytes_ > limit) {
         auto oldest = stretched_.end();
         for (auto it = stretched_.begin(); it != stretched_.end(); ++it) {
             if (it->second.lastUsedFrame == frameNumber_) continue;
@@ -198,6 +205,8 @@ SDL_Texture* SdlRenderer::uploaded(Texture2D* texture) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     uploads_[id] = t;
+    fw::logDebug("SdlRenderer: uploaded \"%s\" %dx%d (%zu KiB)", texture->getFilePath().c_str(), w, h,
+                 size_t(w) * h * 4 / 1024);
     return t;
 }
 

@@ -109,8 +109,12 @@ private:
         size_t bytes;
         uint64_t lastUsedFrame;
     };
-    // Stretched pictures kept for the software renderer, at most this many bytes beyond one frame's.
-    static constexpr size_t kStretchedCacheBytes = 32u << 20;
+    // Stretched pictures kept for the software renderer beyond those the frame drew: four screens'
+    // worth of pixels, which holds the looping animations of a screen; one-off pictures (a zoom
+    // makes a new size every frame) are the least recently used and go first.
+    size_t stretchedCacheLimit() const;
+    // A bigger stretched picture is not kept at all.
+    static constexpr size_t kMaxStretchedBytes = 16u << 20;
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
     size_t stretchedBytes_ = 0;
     uint64_t frameNumber_ = 0;

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <utility>
 
 #include "GameHooks.h"
 #include "LauncherOptions.h"
+#include "ScriptWords.h"
 #include "core/Log.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
@@ -28,20 +28,6 @@ const fw::Size kShape(9.0f, 16.0f);
 constexpr int kFramesBeforeStoring = 30;
 // Room left for a frame we cannot measure before the window exists (a title bar and thin sides).
 constexpr int kGuessedFrameTop = 32, kGuessedFrameSides = 8;
-
-std::vector<std::string> splitWords(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
-}
-
-bool parseSide(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    out = std::stoi(text);
-    return out >= 1 && out <= 8192;
-}
 
 SDL_Rect usableArea() {
     SDL_Rect area{0, 0, 0, 0};
@@ -245,10 +231,10 @@ bool DesktopWindow::handleEvent(const SDL_Event& e, fw::Application& app) {
 }
 
 bool DesktopWindow::checkScriptAction(const std::string& words, std::string& error) {
-    std::vector<std::string> w = splitWords(words);
+    std::vector<std::string> w = scriptwords::split(words);
     int side = 0;
     if (w[0] == "resize") {
-        if (w.size() != 3 || !parseSide(w[1], side) || !parseSide(w[2], side)) {
+        if (w.size() != 3 || !scriptwords::parseSide(w[1], side) || !scriptwords::parseSide(w[2], side)) {
             error = "expected \"window resize W H\" (each 1 to 8192 points)";
             return false;
         }
@@ -303,7 +289,7 @@ bool DesktopWindow::checkScriptAction(const std::string& words, std::string& err
 }
 
 bool DesktopWindow::runScriptAction(const std::string& words) {
-    std::vector<std::string> w = splitWords(words);
+    std::vector<std::string> w = scriptwords::split(words);
     if (w.empty()) return false;
     if (w[0] == "resize") {
         // Asked of the window system as a player's drag would; the size comes back as an event.

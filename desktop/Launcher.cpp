@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "DesktopWindow.h"
 #include "GameHooks.h"
 #include "SceneDump.h"
+#include "ScriptWaits.h"
 #include "Simulation.h"
 #include "StartTargets.h"
 #include "audio/AudioEngine.h"
@@ -57,12 +59,13 @@ bool capture(fw::OffscreenRenderer& renderer, const fw::Viewport& viewport, cons
     return ok;
 }
 
-// The script's window lines are the launcher's words: a bad one stops the run before it starts.
-bool checkWindowActions(const std::string& name, const fw::InputScript& script, std::string& error) {
+// The script's window and wait lines are the launcher's words: a bad one stops the run before it starts.
+bool checkLauncherWords(const std::string& name, const fw::InputScript& script, std::string& error) {
     for (const fw::ScriptAction& a : script.actions()) {
-        if (a.kind != fw::ScriptAction::Kind::Window) continue;
         std::string problem;
-        if (!DesktopWindow::checkScriptAction(a.text, problem)) {
+        if ((a.kind == fw::ScriptAction::Kind::Window &&
+             !DesktopWindow::checkScriptAction(a.text, problem)) ||
+            (a.kind == fw::ScriptAction::Kind::Wait && !checkScriptWait(a.text, problem))) {
             error = name + ":" + std::to_string(a.line) + ": " + problem;
             return false;
         }
@@ -125,7 +128,8 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     fw::InputScript script;
     if (!options.scriptPath.empty()) {
         std::string error;
-        if (!fw::InputScript::load(options.scriptPath, script, error) || !checkWindowActions(options.scriptPath, script, error)) {
+        if (!fw::InputScript::load(options.scriptPath, script, error) ||
+            !checkLauncherWords(options.scriptPath, script, error)) {
             std::fprintf(stderr, "tidepool: bad input script: %s\n", error.c_str());
             return 2;
         }
@@ -214,9 +218,10 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
         director.setRenderer(window.get());
     }
 
-    int total = framesToRun(options);
-    // A headless scripted run without --frames lasts until the script's last line.
-    if (options.frames <= 0 && total > 0) total = std::max<int>(total, int(script.lastFrame()));
+    const int total = framesToRun(options);
+    // A headless scripted run without --frames lasts until the script's last line has played, its
+    // waits included.
+    const bool untilScriptEnds = options.frames <= 0 && options.headless && !script.actions().empty();
     std::vector<int> captures = framesToCapture(options);
     std::unique_ptr<fw::OffscreenRenderer> offscreen;
     // A picture is what the window shows (or the surface headless), redrawn off-screen at its size.
@@ -256,42 +261,81 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     };
     bool failed = false;
     size_t nextCapture = 0;
+    int frame = 0;
+    bool stop = false;
+    auto moreFrames = [&] { return total < 0 || frame < total || (untilScriptEnds && !script.finished()); };
+    // The script's lines of run frame `at`. At a wait the script holds until what it waits for is
+    // true at the start of a frame; when that takes longer than the wait allows, the run ends here
+    // as failed, with its pictures and scene dump of the state it stopped in.
+    using WallClock = std::chrono::steady_clock;
+    WallClock::time_point waitStarted{};
+    auto playScript = [&](long at) {
+        std::vector<std::string> shots;
+        for (;;) {
+            std::vector<std::string> more = script.play(at);
+            shots.insert(shots.end(), more.begin(), more.end());
+            const fw::ScriptAction* wait = script.waitingOn();
+            if (wait == nullptr) break;
+            if (waitStarted == WallClock::time_point{}) waitStarted = WallClock::now();
+            if (scriptWaitHolds(wait->text, director.getRunningScene(), pictureSize())) {
+                script.endWait(at);
+                waitStarted = WallClock::time_point{};
+                continue;
+            }
+            if (WallClock::now() - waitStarted > std::chrono::seconds(wait->code)) {
+                fw::log("tidepool: %s:%d: \"%s\" was still not so after %d s; the run ends at frame %d",
+                        options.scriptPath.c_str(), wait->line, wait->text.c_str(), wait->code, frame);
+                failed = true;
+                stop = true;
+            }
+            break;
+        }
+        return shots;
+    };
     // A window takes as many 1/60 s steps as real time has passed and draws once; headless runs
     // take one step per turn of the loop, as fast as the logic goes.
     fw::FramePacer pacer;
-    int frame = 0;
-    bool stop = false;
     bool started = false;
     // One logic step: the window's events and the script's lines of this step first, as if every
     // step were a frame of its own.
     auto oneStep = [&](bool draw) {
-        if (stop || (total >= 0 && frame >= total)) return;
+        if (stop || !moreFrames()) return;
         if (window && !pumpDesktopEvents(*app, *desktop, options.tv)) {
             stop = true;
             return;
         }
-        std::vector<std::string> scriptShots = script.play(frame + 1);
+        std::vector<std::string> scriptShots = playScript(frame + 1);
+        if (stop) return;
         for (const std::string& words : script.takeWindowActions()) {
             if (!desktop || !desktop->runScriptAction(words)) {
                 fw::log("tidepool: \"window %s\" needs a window; ignored headless", words.c_str());
             }
         }
-        director.step(kFrameSec, draw);
+        // A step that is pictured is drawn, even inside a burst: the GLES window's picture is the
+        // frame it drew last.
+        const bool pictured =
+            !scriptShots.empty() || (nextCapture < captures.size() && captures[nextCapture] == frame + 1);
+        director.step(kFrameSec, draw || pictured);
         ++frame;
         for (const std::string& shot : scriptShots) failed |= !picture(shot);
         while (nextCapture < captures.size() && captures[nextCapture] == frame) {
             failed |= !picture(screenshotPathForFrame(options, frame));
             ++nextCapture;
         }
-        stop = director.isEnded();
+        stop = director.isEnded() || script.quitAsked();
         if (!stop && desktop) desktop->afterFrame();
     };
-    while (!stop && (total < 0 || frame < total)) {
+    // --speed: every 1/60 s of real time takes that many logic steps, drawn once.
+    const int stepsPerTick = std::max(1, options.speed);
+    auto oneTick = [&](bool draw) {
+        for (int k = 0; k < stepsPerTick; ++k) oneStep(draw && k + 1 == stepsPerTick);
+    };
+    while (!stop && moreFrames()) {
         if (!window) {
             oneStep(true);
             continue;
         }
-        pacer.runDueSteps(oneStep);
+        pacer.runDueSteps(oneTick);
         // The first frame builds the first screen and decodes its pictures: real time starts after it.
         if (frame > 0 && !started) {
             started = true;
@@ -321,9 +365,12 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     if (window) {
         // What the frames cost, for the window benchmarks: how many were drawn, in part or whole.
         const fw::Director::FrameCounts& counts = director.getFrameCounts();
-        fw::log("tidepool: %d logic steps; frames drawn whole %llu, in part %llu, not at all %llu; %llu steps dropped",
-                frame, static_cast<unsigned long long>(counts.full), static_cast<unsigned long long>(counts.damaged),
-                static_cast<unsigned long long>(counts.skipped), static_cast<unsigned long long>(pacer.getDroppedSteps()));
+        fw::log(
+            "tidepool: %d logic steps; frames drawn whole %llu, in part %llu, not at all %llu; %llu steps "
+            "dropped",
+            frame, static_cast<unsigned long long>(counts.full),
+            static_cast<unsigned long long>(counts.damaged), static_cast<unsigned long long>(counts.skipped),
+            static_cast<unsigned long long>(pacer.getDroppedSteps() * uint64_t(stepsPerTick)));
     }
     director.setRenderer(nullptr);
     director.end();

@@ -21,6 +21,7 @@ bool parseInteger(const std::string& text, long long minimum, long long maximum,
 
 constexpr long long kMaxSide = 8192;
 constexpr long long kMaxFrames = 100000000;
+constexpr long long kMaxSpeed = 8;
 
 bool needText(const std::string& value, std::string& error, const char* what) {
     if (value.empty()) {
@@ -61,6 +62,18 @@ const std::vector<LauncherFlag>& launcherFlags() {
                  return false;
              }
              o.frames = int(n);
+             return true;
+         }},
+        {"--speed", "N",
+         "a window's clock runs N times real time (1 to 8; tests and demos play out faster, "
+         "each logic step still 1/60 s of game time)",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             long long n = 0;
+             if (!parseInteger(v, 1, kMaxSpeed, n)) {
+                 error = "wants a whole number from 1 to 8";
+                 return false;
+             }
+             o.speed = int(n);
              return true;
          }},
         {"--screenshot", "PATH", "write the last frame as PNG (or the --screenshot-at frames)",
@@ -117,7 +130,8 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.start = v;
              return true;
          }},
-        {"--mode", "M", "game mode for --start game or versus: 0 click, 1 ripples, 2 classic, 3 line, 4 jumple",
+        {"--mode", "M",
+         "game mode for --start game or versus: 0 click, 1 ripples, 2 classic, 3 line, 4 jumple",
          [](LaunchOptions& o, const std::string& v, std::string& error) {
              long long m = 0;
              if (!parseInteger(v, 0, 4, m)) {
@@ -138,9 +152,10 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.tv = true;
              return true;
          }},
-        {"--renderer", "NAME", "the window's drawing path: framebuffer (the default, the fastest measured), software, "
-                               "gles2 (the Android library's GLES 2 renderer in SDL's GLES context), "
-                               "or an SDL render driver such as opengl",
+        {"--renderer", "NAME",
+         "the window's drawing path: framebuffer (the default, the fastest measured), software, "
+         "gles2 (the Android library's GLES 2 renderer in SDL's GLES context), "
+         "or an SDL render driver such as opengl",
          [](LaunchOptions& o, const std::string& v, std::string& error) {
              if (v.empty() || v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {
                  error = "expected a drawing path's name, such as framebuffer, software or opengl";
@@ -154,12 +169,14 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.showDamage = true;
              return true;
          }},
-        {"--autoplay", nullptr, "a bot plays the game: it asks the mode's hint finder for a move and makes it",
+        {"--autoplay", nullptr,
+         "a bot plays the game: it asks the mode's hint finder for a move and makes it",
          [](LaunchOptions& o, const std::string&, std::string&) {
              o.autoplay = true;
              return true;
          }},
-        {"--simulate", "N", "play N whole games of --mode M with the bot, headless at full speed, and print a summary",
+        {"--simulate", "N",
+         "play N whole games of --mode M with the bot, headless at full speed, and print a summary",
          [](LaunchOptions& o, const std::string& v, std::string& error) {
              long long n = 0;
              if (!parseInteger(v, 1, 10000000, n)) {
@@ -176,7 +193,8 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.plotPath = v;
              return true;
          }},
-        {"--reduced-motion", nullptr, "drop decorative motion (swimming, turning, shakes, flashes); play is unchanged",
+        {"--reduced-motion", nullptr,
+         "drop decorative motion (swimming, turning, shakes, flashes); play is unchanged",
          [](LaunchOptions& o, const std::string&, std::string&) {
              o.reducedMotion = true;
              return true;
@@ -260,6 +278,10 @@ bool parseLauncherArguments(int argc, const char* const* argv, LaunchOptions& op
                 return false;
             }
         }
+    }
+    if (options.speed > 1 && options.headless) {
+        error = "--speed paces a window's clock; a headless run steps as fast as it can already";
+        return false;
     }
     if (options.simulate > 0 && options.mode < 0) {
         error = "--simulate needs --mode M to say which game to play";

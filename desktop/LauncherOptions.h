@@ -13,6 +13,7 @@ struct LaunchOptions {
     bool sizeGiven = false;  // --size was given (a window otherwise takes its remembered or fitted size)
     bool headless = false;              // --headless: no window, no audio device
     int frames = -1;                    // --frames: frames of 1/60 s to run; -1 = until closed
+    int speed = 1;                      // --speed: a window's logic steps per 1/60 s of real time
     std::string screenshotPath;         // --screenshot: where pictures go
     std::vector<int> screenshotFrames;  // --screenshot-at (repeatable), frame numbers from 1
     bool seedGiven = false;             // --seed

@@ -1,15 +1,16 @@
 #include "input/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "input/InputQueue.h"
 
@@ -130,9 +131,24 @@ bool InputScript::parse(const std::string& text, const std::string& name, InputS
                                                    : "window needs an action");
             }
             expectedWords = w.size();
+        } else if (verb == "wait") {
+            long seconds = 0;
+            if (w.size() < 5 || !toLong(w[3], seconds) || seconds < 1 || seconds > kLongestWait) {
+                return fail("expected \"wait SECONDS WHAT\", SECONDS the most to wait (1 to " +
+                            std::to_string(kLongestWait) + ")");
+            }
+            a.kind = ScriptAction::Kind::Wait;
+            a.code = int(seconds);
+            a.text = restAfterWords(line, 4);
+            expectedWords = w.size();
+        } else if (verb == "quit") {
+            a.kind = ScriptAction::Kind::Quit;
+            expectedWords = 3;
         } else {
-            return fail("unknown action \"" + verb +
-                        "\" (expected down, move, up, key, remote, back, menu, text, backspace, screenshot or window)");
+            return fail(
+                "unknown action \"" + verb +
+                "\" (expected down, move, up, key, remote, back, menu, text, backspace, screenshot, window, "
+                "wait or quit)");
         }
         if (w.size() > expectedWords) return fail("unexpected \"" + w[expectedWords] + "\" at the end of the line");
         lastFrame = a.frame;
@@ -220,7 +236,7 @@ std::vector<std::string> InputScript::play(long frame) {
     auto* queue = InputQueue::getInstance();
     using K = ScriptAction::Kind;
     using E = InputEvent::Kind;
-    while (next_ < actions_.size() && actions_[next_].frame <= frame) {
+    while (!waiting_ && next_ < actions_.size() && actions_[next_].frame + held_ <= frame) {
         const ScriptAction& a = actions_[next_++];
         switch (a.kind) {
             case K::Down: queue->pushTouch(E::TouchBegan, 0, a.viewPoint); break;
@@ -236,9 +252,22 @@ std::vector<std::string> InputScript::play(long frame) {
             case K::Backspace: queue->pushKey(E::Backspace); break;
             case K::Screenshot: shots.push_back(a.text); break;
             case K::Window: windowActions_.push_back(a.text); break;
+            case K::Wait:
+                waiting_ = true;
+                waitFrom_ = frame;
+                break;
+            case K::Quit:
+                quit_ = true;
+                break;
         }
     }
     return shots;
+}
+
+void InputScript::endWait(long frame) {
+    if (!waiting_) return;
+    waiting_ = false;
+    held_ += std::max(0L, frame - waitFrom_);
 }
 
 std::vector<std::string> InputScript::takeWindowActions() {

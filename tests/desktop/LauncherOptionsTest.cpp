@@ -23,6 +23,7 @@ TEST(LauncherOptionsTest, defaultsAreAWindowOfTheHdPhoneSize) {
     EXPECT_EQ(o.heightPixels, 960);
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(framesToRun(o), -1) << "a window runs until it is closed";
+    EXPECT_EQ(o.speed, 1) << "at real time";
     EXPECT_TRUE(framesToCapture(o).empty());
 }
 
@@ -62,6 +63,10 @@ TEST(LauncherOptionsTest, badArgumentsAreRefusedNamingTheFlag) {
         {{"--size", "99999x10"}, "--size"},
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "ten"}, "--frames"},
+        {{"--speed", "0"}, "--speed"},
+        {{"--speed", "9"}, "--speed"},
+        {{"--speed", "2.5"}, "--speed"},
+        {{"--speed", "2", "--headless"}, "headless run steps as fast as it can"},
         {{"--seed", "4294967296"}, "--seed"},
         {{"--seed", "-1"}, "--seed"},
         {{"--lang", "fr"}, "--lang"},

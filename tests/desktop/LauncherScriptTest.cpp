@@ -141,3 +141,52 @@ TEST(LauncherScriptTest, sameScriptAndSeedGiveTheSameScene) {
     EXPECT_NE(dumps[0].find("Mia"), std::string::npos);
     EXPECT_EQ(dumps[0], dumps[1]);
 }
+
+// A wait line holds the script until the game is in the state it names, however many frames that
+// takes; one that never comes true ends the run as failed, naming the line, with the scene dump
+// of where it stopped; a quit line ends the run before the lines after it.
+TEST(LauncherScriptTest, waitsFollowTheGameAndQuitEndsTheRun) {
+    std::string folder = outputFolder("wait");
+    struct Case {
+        const char* name;
+        const char* arguments;
+        std::string script;
+        int code;
+        const char* logged;  // a line the run must log, or null
+        const char* dumped;  // a class the last scene must hold, or null
+    } cases[] = {
+        {"menu", "--start splash", "at 1 wait 30 hides Splash\nat 1 wait 30 shows MainMenu\nat 1 quit\n", 0,
+         nullptr, "\"class\": \"MainMenu\""},
+        {"surface", "--start demo --size 320x480", "at 1 wait 5 window 320 480\nat 2 quit\n", 0, nullptr,
+         nullptr},
+        {"never", "--start demo", "at 1 wait 1 shows NoSuchScreen\nat 2 quit\n", 1,
+         "never.script:1: \"shows NoSuchScreen\" was still not so after 1 s; the run ends at frame",
+         "\"class\":"},
+        {"bad", "--start demo", "at 1 wait 5 appears Splash\n", 2, "expected \"wait SECONDS shows NAME\"",
+         nullptr},
+        {"quit", "--start demo", "at 3 quit\nat 50 screenshot " + folder + "/late.png\n", 0, nullptr,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = folder + "/" + c.name + ".script", json = folder + "/" + c.name + ".json";
+        write(script, c.script);
+        std::string errors;
+        ASSERT_EQ(launch(std::string("--headless ") + c.arguments + " --data-dir '" + folder +
+                             "/data' --script '" + script + "' --dump-scene '" + json + "'",
+                         errors, folder),
+                  c.code)
+            << errors;
+        if (c.logged) {
+            EXPECT_NE(errors.find(c.logged), std::string::npos) << errors;
+        }
+        std::ifstream in(json);
+        std::stringstream dump;
+        dump << in.rdbuf();
+        if (c.dumped) {
+            EXPECT_NE(dump.str().find(c.dumped), std::string::npos) << dump.str().substr(0, 400);
+        }
+    }
+    std::ifstream late(folder + "/late.png");
+    EXPECT_FALSE(late.good()) << "nothing after the quit line ran";
+}

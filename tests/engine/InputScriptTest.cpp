@@ -77,8 +77,15 @@ TEST(InputScriptTest, badLineStopsWithItsLineNumberAndReason) {
         {"at 3 text   \n", "s:1: text needs something to type"},
         {"at 3 screenshot \n", "s:1: screenshot needs a file path"},
         {"at -1 back\n", "s:1: frame \"-1\" is not a whole number >= 0"},
-        {"at 5 back\nat 9223372036854775807 back\n", "s:2: frame 9223372036854775807 lies beyond frame 100000000"},
+        {"at 5 back\nat 9223372036854775807 back\n",
+         "s:2: frame 9223372036854775807 lies beyond frame 100000000"},
         {"at 100000001 back\n", "s:1: frame 100000001 lies beyond frame 100000000, the last a run can reach"},
+        {"at 3 wait shows GameOver\n", "s:1: expected \"wait SECONDS WHAT\""},
+        {"at 3 wait 0 shows GameOver\n",
+         "s:1: expected \"wait SECONDS WHAT\", SECONDS the most to wait (1 to 3600)"},
+        {"at 3 wait 3601 shows GameOver\n", "s:1: expected \"wait SECONDS WHAT\""},
+        {"at 3 wait 30\n", "s:1: expected \"wait SECONDS WHAT\""},
+        {"at 3 quit now\n", "s:1: unexpected \"now\""},
     };
     for (const Case& c : cases) {
         InputScript script;
@@ -152,5 +159,53 @@ TEST(InputScriptTest, playQueuesEachFrameOnceAndReturnsItsScreenshots) {
     EXPECT_EQ(script.play(4), (std::vector<std::string>{"a.png", "b.png"}));
     EXPECT_EQ(queue->size(), 3u);
     EXPECT_TRUE(script.play(5).empty());
+    queue->clear();
+}
+
+// A wait stops the script where it stands: nothing after it plays until it ends, and then every
+// later line plays as many frames behind its number as the wait held.
+TEST(InputScriptTest, aWaitHoldsTheRestOfTheScriptAndShiftsItByTheFramesWaited) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(
+        InputScript::parse("at 2 back\nat 5 wait 10 shows GameOver\nat 5 menu\nat 7 screenshot a.png\n"
+                           "at 9 quit\n",
+                           "s", script, error))
+        << error;
+    const ScriptAction& wait = script.actions()[1];
+    EXPECT_EQ(wait.kind, ScriptAction::Kind::Wait);
+    EXPECT_EQ(wait.code, 10);
+    EXPECT_EQ(wait.text, "shows GameOver");
+    auto* queue = fw::InputQueue::getInstance();
+    queue->clear();
+    for (long frame = 1; frame <= 4; ++frame) script.play(frame);
+    EXPECT_EQ(queue->size(), 1u);
+    EXPECT_EQ(script.waitingOn(), nullptr);
+    script.play(5);
+    ASSERT_EQ(script.waitingOn(), &wait) << "reached at its frame";
+    EXPECT_EQ(queue->size(), 1u) << "the line of the same frame after it waits too";
+    for (long frame = 6; frame <= 8; ++frame) EXPECT_TRUE(script.play(frame).empty());
+    EXPECT_EQ(queue->size(), 1u);
+    EXPECT_FALSE(script.finished());
+    script.endWait(8);
+    EXPECT_EQ(script.heldFrames(), 3);
+    EXPECT_TRUE(script.play(8).empty());
+    EXPECT_EQ(queue->size(), 2u) << "frame 5's menu plays the frame the wait ends";
+    EXPECT_TRUE(script.play(9).empty());
+    EXPECT_EQ(script.play(10), std::vector<std::string>{"a.png"}) << "frame 7, three frames late";
+    script.play(11);
+    EXPECT_FALSE(script.quitAsked());
+    script.play(12);
+    EXPECT_TRUE(script.quitAsked());
+    EXPECT_TRUE(script.finished());
+    queue->clear();
+
+    // A wait that holds at once moves nothing on.
+    ASSERT_TRUE(InputScript::parse("at 3 wait 5 window 10 10\nat 3 back\n", "s", script, error)) << error;
+    script.play(3);
+    script.endWait(3);
+    script.play(3);
+    EXPECT_EQ(script.heldFrames(), 0);
+    EXPECT_EQ(queue->size(), 1u);
     queue->clear();
 }

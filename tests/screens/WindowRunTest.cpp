@@ -1,5 +1,8 @@
 // The launcher in a real window on a private X server: resizing, fullscreen, focus. Every run is
-// driven by a script whose window lines go through SDL's own event queue.
+// driven by a script whose window lines go through SDL's own event queue. What the window system
+// answers in its own time (a size, fullscreen) and every screen a run goes on from is waited for
+// ("wait SECONDS ..."), not counted in frames, so a busy machine only makes a run slower; each run
+// ends with its script's "quit".
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -35,14 +38,13 @@ protected:
         ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
     }
 
-    // Runs the launcher in a window for `frames` frames with `script`; the log is kept in `log`.
-    int run(const std::string& step, const std::string& arguments, const std::string& script, int frames) {
+    // Runs the launcher in a window with `script` until the script quits; the log is kept in `log`.
+    int run(const std::string& step, const std::string& arguments, const std::string& script) {
         std::string base = folder + "/" + step;
         std::ofstream(base + ".script") << script;
         std::string command = "DISPLAY=" + display->name() + " SDL_AUDIODRIVER=dummy '" + TIDEPOOL_LAUNCHER +
-                              "' --seed 5 --lang en --data-dir '" + data + "' --frames " + std::to_string(frames) +
-                              " " + arguments + " --script '" + base + ".script' --dump-scene '" + base +
-                              ".json' 2>'" + base + ".log'";
+                              "' --seed 5 --lang en --data-dir '" + data + "' " + arguments + " --script '" +
+                              base + ".script' --dump-scene '" + base + ".json' 2>'" + base + ".log'";
         int status = std::system(command.c_str());
         log = readAll(base + ".log");
         std::string error;
@@ -100,10 +102,17 @@ struct Picture {
 TEST_F(WindowRunTest, aResizedWindowRedrawsTheBoardInsideIt) {
     std::string script =
         "at 20 window resize 720 1280\n"
-        "at 60 screenshot " + folder + "/tall.png\n"
+        "at 21 wait 30 window 720 1280\n"
+        "at 60 screenshot " +
+        folder +
+        "/tall.png\n"
         "at 70 window resize 1280 720\n"
-        "at 110 screenshot " + folder + "/wide.png\n";
-    ASSERT_EQ(run("resize", "--start game --mode 2", script, 120), 0) << log;
+        "at 71 wait 30 window 1280 720\n"
+        "at 110 screenshot " +
+        folder +
+        "/wide.png\n"
+        "at 120 quit\n";
+    ASSERT_EQ(run("resize", "--start game --mode 2", script), 0) << log;
     auto sizes = windowSizes();
     ASSERT_GE(sizes.size(), 3u) << log;
     // The first window is the largest 9:16 one the 1366 × 768 screen holds.
@@ -111,8 +120,7 @@ TEST_F(WindowRunTest, aResizedWindowRedrawsTheBoardInsideIt) {
     EXPECT_NEAR(firstW / firstH, 9.0f / 16.0f, 0.01f);
     EXPECT_GT(firstH, kScreenH - 60.0f);
     EXPECT_LE(firstH, float(kScreenH));
-    EXPECT_EQ(sizes[1], std::make_pair(720, 1280));
-    EXPECT_EQ(sizes[2], std::make_pair(1280, 720));
+    EXPECT_EQ(sizes.back(), std::make_pair(1280, 720));
 
     Picture tall(folder + "/tall.png"), wide(folder + "/wide.png");
     ASSERT_EQ(std::make_pair(tall.w(), tall.h()), std::make_pair(720, 1280));
@@ -144,29 +152,54 @@ TEST_F(WindowRunTest, aResizedWindowRedrawsTheBoardInsideIt) {
 // F11 and Alt+Enter switch desktop fullscreen on and off; the window size and the fullscreen state
 // are found again by the next run.
 TEST_F(WindowRunTest, fullscreenComesAndGoesAndIsRemembered) {
+    // The first window's size, for the wait on its return.
+    ASSERT_EQ(run("first", "--start menu", "at 5 quit\n"), 0) << log;
+    auto sizes = windowSizes();
+    ASSERT_GE(sizes.size(), 1u) << log;
+    const std::pair<int, int> first = sizes[0];
+    const std::string screen = std::to_string(kScreenW) + " " + std::to_string(kScreenH);
     std::string script =
         "at 20 window key F11 press\n"
-        "at 50 screenshot " + folder + "/full.png\n"
+        "at 21 wait 30 window " +
+        screen +
+        "\n"
+        "at 50 screenshot " +
+        folder +
+        "/full.png\n"
         "at 60 window key Return press alt\n"
-        "at 90 screenshot " + folder + "/window.png\n"
-        "at 100 window resize 360 700\n";
-    ASSERT_EQ(run("toggle", "--start menu", script, 150), 0) << log;
+        "at 61 wait 30 window " +
+        std::to_string(first.first) + " " + std::to_string(first.second) +
+        "\n"
+        "at 90 screenshot " +
+        folder +
+        "/window.png\n"
+        "at 100 window resize 360 700\n"
+        "at 101 wait 30 window 360 700\n"
+        "at 150 quit\n";
+    // Each wait passing is the window at that size: the screen's in fullscreen, its own again out of it.
+    ASSERT_EQ(run("toggle", "--start menu", script), 0) << log;
     EXPECT_NE(log.find("fullscreen on"), std::string::npos) << log;
     EXPECT_NE(log.find("fullscreen off"), std::string::npos) << log;
-    auto sizes = windowSizes();
+    sizes = windowSizes();
     ASSERT_GE(sizes.size(), 4u) << log;
-    EXPECT_EQ(sizes[1], std::make_pair(kScreenW, kScreenH));
-    EXPECT_EQ(sizes[2], sizes[0]) << "out of fullscreen the window has its size again";
+    EXPECT_EQ(sizes[0], first) << "a second run opens the window at the same size";
     Picture full(folder + "/full.png"), window(folder + "/window.png");
     EXPECT_EQ(std::make_pair(full.w(), full.h()), std::make_pair(kScreenW, kScreenH));
-    EXPECT_EQ(std::make_pair(window.w(), window.h()), sizes[0]);
+    EXPECT_EQ(std::make_pair(window.w(), window.h()), first);
 
-    ASSERT_EQ(run("again", "--start menu", "at 5 window key F11 press\n", 40), 0) << log;
+    ASSERT_EQ(run("again", "--start menu",
+                  "at 5 window key F11 press\nat 6 wait 30 window " + screen + "\nat 40 quit\n"),
+              0)
+        << log;
     sizes = windowSizes();
     ASSERT_GE(sizes.size(), 1u) << log;
     EXPECT_EQ(sizes[0], std::make_pair(360, 700)) << "the size of the last run";
 
-    ASSERT_EQ(run("fullscreen", "--start menu", "at 30 screenshot " + folder + "/restored.png\n", 40), 0) << log;
+    ASSERT_EQ(
+        run("fullscreen", "--start menu",
+            "at 1 wait 30 window " + screen + "\nat 30 screenshot " + folder + "/restored.png\nat 40 quit\n"),
+        0)
+        << log;
     EXPECT_NE(log.find("fullscreen on"), std::string::npos) << "the last run ended in fullscreen\n" << log;
     Picture restored(folder + "/restored.png");
     EXPECT_EQ(std::make_pair(restored.w(), restored.h()), std::make_pair(kScreenW, kScreenH));
@@ -177,13 +210,17 @@ TEST_F(WindowRunTest, fullscreenComesAndGoesAndIsRemembered) {
 // redraw only what changed.
 TEST_F(WindowRunTest, theGlesWindowDrawsTheGame) {
     const std::string arguments = "--start menu --size 360x640";
-    ASSERT_EQ(run("gles2", arguments + " --renderer gles2", "at 100 screenshot " + folder + "/gles2.png\n", 120), 0)
+    ASSERT_EQ(run("gles2", arguments + " --renderer gles2",
+                  "at 100 screenshot " + folder + "/gles2.png\nat 120 quit\n"),
+              0)
         << log;
     ASSERT_NE(log.find("SdlGlesWindow: drawing with GLES 2"), std::string::npos) << log;
     std::smatch counts;
     ASSERT_TRUE(std::regex_search(log, counts, std::regex("frames drawn whole (\\d+), in part (\\d+)"))) << log;
     EXPECT_GT(std::stoi(counts[2]), 0) << "damaged frames redraw in part\n" << log;
-    ASSERT_EQ(run("framebuffer", arguments, "at 100 screenshot " + folder + "/framebuffer.png\n", 120), 0) << log;
+    ASSERT_EQ(
+        run("framebuffer", arguments, "at 100 screenshot " + folder + "/framebuffer.png\nat 120 quit\n"), 0)
+        << log;
 
     Picture gles(folder + "/gles2.png"), reference(folder + "/framebuffer.png");
     ASSERT_EQ(std::make_pair(gles.w(), gles.h()), std::make_pair(360, 640));
@@ -209,10 +246,14 @@ TEST_F(WindowRunTest, focusLossPausesAGameUntilResumed) {
     } cases[] = {{"kept", false}, {"lost", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The help card goes with a tap; the count-down ends before frame 400.
+        // The help card goes with a tap; the count-down ends before frame 400. Lost, the pause bar
+        // is waited for; the focus comes back with 50 frames to go, time enough to resume wrongly.
         std::string script = "at 40 down 200 360\nat 42 up 200 360\n";
-        if (c.loseFocus) script += "at 400 window focus lost\nat 430 window focus gained\n";
-        ASSERT_EQ(run(c.name, "--start game --mode 2", script, 480), 0) << log;
+        if (c.loseFocus)
+            script +=
+                "at 400 window focus lost\nat 401 wait 30 shows btn_resume.png\nat 430 window focus gained\n";
+        script += "at 480 quit\n";
+        ASSERT_EQ(run(c.name, "--start game --mode 2 --speed 4", script), 0) << log;
         ASSERT_NE(scene, nullptr) << log;
         bool resumeShown = false;
         for (const DumpedNode* n : scene->byFrame("btn_resume.png")) resumeShown |= n->shown();
@@ -224,22 +265,27 @@ namespace {
 
 // A whole game of classic from the main menu, with nothing but the cursor's five keys as `press`
 // spells them: the privacy panel's OK, classic on the (still) ring, Go on the versus screen, the
-// help card away, then swaps tried across the board in a zig-zag until the time is up. Pictures of
-// the cursor on the menu, the versus screen and the board go to `shots`.
+// help card away, then swaps tried across the board in a zig-zag until `lastPress`, and the
+// game-over panel waited for. Each screen is waited for before its keys. Pictures of the cursor on
+// the menu, the versus screen and the board go to `shots`.
 std::string wholeClassicGame(const std::function<std::string(const std::string&)>& press, const std::string& shots,
                              int lastPress) {
     std::string s;
     auto at = [&](int frame, const std::string& what) { s += "at " + std::to_string(frame) + " " + what + "\n"; };
+    at(150, "wait 60 shows PolicyPanel");
     at(150, press("down"));  // from the middle to the privacy panel's OK
     at(170, press("select"));
-    at(260, press("up"));  // ripples, the mode above the middle
+    at(260, "wait 60 hides PolicyPanel");
+    at(260, press("up"));     // ripples, the mode above the middle
     at(280, press("right"));  // classic beside it
     at(290, "screenshot " + shots + "/cursor-menu.png");
     at(300, press("select"));
+    at(710, "wait 60 shows StartGame");
     at(710, press("down"));  // the versus screen's bottom bar, then Go on its right
     at(730, press("right"));
     at(740, "screenshot " + shots + "/cursor-versus.png");
     at(750, press("select"));
+    at(1250, "wait 60 shows InGame");
     at(1250, press("select"));  // the help card goes with any key
     int f = 1510;               // the count-down is over
     for (int i = 0; i < 5; ++i, f += 8) at(f, press("up"));  // the top row
@@ -255,6 +301,9 @@ std::string wholeClassicGame(const std::function<std::string(const std::string&)
         side = side == "right" ? "left" : "right";
         if (rows % 7 == 0) down = !down;
     }
+    // The panel counts up its rows before the scene is read.
+    at(f, "wait 120 shows GameOver");
+    at(f + 800, "quit");
     return s;
 }
 
@@ -262,7 +311,8 @@ std::string wholeClassicGame(const std::function<std::string(const std::string&)
 
 // Keys only, and then a game controller only (plugged in while the game runs, its stick on the
 // menu and its d-pad on the board): a classic game is started from the menu and played to its
-// end, with points scored on the way.
+// end, with points scored on the way. The clock runs eight times real time: every step is still
+// a 1/60 s one, only fewer of them are drawn.
 TEST_F(WindowRunTest, aWholeClassicGameIsPlayedWithKeysAndWithAController) {
     const std::map<std::string, std::string> keys = {{"up", "Up"}, {"down", "Down"}, {"left", "Left"},
                                                      {"right", "Right"}, {"select", "Return"}};
@@ -285,8 +335,9 @@ TEST_F(WindowRunTest, aWholeClassicGameIsPlayedWithKeysAndWithAController) {
          },
          "at 100 window pad add\n"},
     };
-    // The game's minute ends near frame 5600; no key after it may press the game-over buttons.
-    constexpr int kLastPress = 5450, kFrames = 6400;
+    // The count-down is over near frame 1510 and the game's minute, with any time won, ends after
+    // frame 5110 at the earliest; no key after it may press the game-over buttons.
+    constexpr int kLastPress = 5000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string shots = folder + "/" + c.name;
@@ -303,7 +354,7 @@ TEST_F(WindowRunTest, aWholeClassicGameIsPlayedWithKeysAndWithAController) {
                 withReleases += "at " + std::to_string(frame + 2) + " window pad axis lefty 0\n";
             }
         }
-        ASSERT_EQ(run(c.name, "--start menu --reduced-motion", withReleases, kFrames), 0) << log;
+        ASSERT_EQ(run(c.name, "--start menu --reduced-motion --speed 8", withReleases), 0) << log;
         if (std::string(c.name) == "controller") {
             EXPECT_NE(log.find("plugged in"), std::string::npos) << log;
         }
@@ -326,9 +377,16 @@ TEST_F(WindowRunTest, aWholeClassicGameIsPlayedWithKeysAndWithAController) {
 TEST_F(WindowRunTest, aWindowThatCrossesTheArtSizeTakesTheOtherSetAtTheNextScreen) {
     std::string script =
         "at 30 window resize 270 480\n"
-        "at 60 screenshot " + folder + "/splash.png\n"
-        "at 460 screenshot " + folder + "/menu.png\n";
-    ASSERT_EQ(run("small", "--start splash", script, 470), 0) << log;
+        "at 31 wait 30 window 270 480\n"
+        "at 60 screenshot " +
+        folder +
+        "/splash.png\n"
+        "at 450 wait 60 shows MainMenu\n"
+        "at 460 screenshot " +
+        folder +
+        "/menu.png\n"
+        "at 470 quit\n";
+    ASSERT_EQ(run("small", "--start splash", script), 0) << log;
     EXPECT_NE(log.find("laid out for 270x480 pixels (SD set"), std::string::npos) << log;
     Picture splash(folder + "/splash.png"), menu(folder + "/menu.png");
     EXPECT_EQ(std::make_pair(splash.w(), splash.h()), std::make_pair(270, 480));
@@ -348,17 +406,21 @@ TEST_F(WindowRunTest, gameKeysPauseResumeAndAskForAHint) {
         bool paused;
         const char* coins;
     } cases[] = {
-        {"p", "at 420 window key P press\n", true, "2000"},
-        {"p-twice", "at 420 window key P press\nat 440 window key P press\n", false, "2000"},
+        {"p", "at 420 window key P press\nat 421 wait 30 shows btn_resume.png\n", true, "2000"},
+        {"p-twice",
+         "at 420 window key P press\nat 421 wait 30 shows btn_resume.png\nat 440 window key P press\n"
+         "at 441 wait 30 hides btn_resume.png\n",
+         false, "2000"},
         {"h", "at 420 window key H press\n", false, "1900"},
-        {"start", "at 420 window pad start press\n", true, "2000"},
-        {"b", "at 420 window pad b press\n", true, "2000"},
+        {"start", "at 420 window pad start press\nat 421 wait 30 shows btn_resume.png\n", true, "2000"},
+        {"b", "at 420 window pad b press\nat 421 wait 30 shows btn_resume.png\n", true, "2000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(std::system(("rm -rf '" + data + "'").c_str()), 0);
-        std::string script = "at 20 window pad add\nat 40 down 200 360\nat 42 up 200 360\n" + std::string(c.lines);
-        ASSERT_EQ(run(c.name, "--start game --mode 2", script, 480), 0) << log;
+        std::string script = "at 20 window pad add\nat 40 down 200 360\nat 42 up 200 360\n" +
+                             std::string(c.lines) + "at 480 quit\n";
+        ASSERT_EQ(run(c.name, "--start game --mode 2 --speed 4", script), 0) << log;
         ASSERT_NE(scene, nullptr) << log;
         bool resumeShown = false;
         for (const DumpedNode* n : scene->byFrame("btn_resume.png")) resumeShown |= n->shown();

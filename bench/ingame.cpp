@@ -131,19 +131,19 @@ InGame* openGameOfMode(int mode) {
 void armBusiest(InGame* game) {
     Score* score = Score::sharedScore();
     inspect(game).setTimeLeft(900);
-    game->setHotTime(100);
+    inspect(game).setHotTime(100);
     score->setComboCount(5);
-    game->comboAction(5);
+    inspect(game).comboAction(5);
     score->setLevel(score->getLevel() + 1);
-    game->levelUp();
-    game->taskTip(Task::kRowCombo);
-    InGame::forgetReportedAchievements();
-    game->saveUnlockAchievementType(achievementTypeFor(Swap::MODE_CLASSIC, 1));
-    game->checkShowAchievement();
+    inspect(game).levelUp();
+    inspect(game).taskTip(Task::kRowCombo);
+    InGameInspector::forgetReportedAchievements();
+    inspect(game).saveUnlockAchievementType(achievementTypeFor(Swap::MODE_CLASSIC, 1));
+    inspect(game).checkShowAchievement();
     score->setEliminateAmount(5);
-    for (int cell : {3, 27, 45}) game->addScoreAnim(cell);
+    for (int cell : {3, 27, 45}) inspect(game).addScoreAnim(cell);
     for (int id : {2, 36}) {
-        if (game->getSwap()->allowClick(id)) game->createDie(id);
+        if (game->getSwap()->allowClick(id)) inspect(game).createDie(id);
     }
 }
 
@@ -184,8 +184,8 @@ void paintDeadBoard(InGame* game) {
     }
 }
 
-// The finder `finder` of `mode` on the board above, asked without showing (the dead-board check).
-void runFinderOnDeadBoard(benchmark::State& state, int mode, bool (InGame::*finder)(bool)) {
+// The finder of `mode` on the board above, asked without showing (the dead-board check).
+void runFinderOnDeadBoard(benchmark::State& state, int mode) {
     InGame* game = openGameOfMode(mode);
     if (!game) {
         state.SkipWithError("the game could not be opened (asset pack built?)");
@@ -193,22 +193,32 @@ void runFinderOnDeadBoard(benchmark::State& state, int mode, bool (InGame::*find
     }
     fw::LogCapture quiet;
     paintDeadBoard(game);
-    if ((game->*finder)(false)) {
+    if (game->findMove(false)) {
         state.SkipWithError("the board has a move after all");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize((game->*finder)(false));
+    for (auto _ : state) benchmark::DoNotOptimize(game->findMove(false));
 }
 
-void BM_hintJump(benchmark::State& state) { runFinderOnDeadBoard(state, Swap::MODE_JUMPLE, &InGame::hintJump); }
+void BM_hintJump(benchmark::State& state) {
+    runFinderOnDeadBoard(state, Swap::MODE_JUMPLE);
+}
 BENCHMARK(BM_hintJump)->Unit(benchmark::kMicrosecond);
-void BM_hintLine(benchmark::State& state) { runFinderOnDeadBoard(state, Swap::MODE_LINE, &InGame::hintLine); }
+void BM_hintLine(benchmark::State& state) {
+    runFinderOnDeadBoard(state, Swap::MODE_LINE);
+}
 BENCHMARK(BM_hintLine)->Unit(benchmark::kMicrosecond);
-void BM_hintAttach(benchmark::State& state) { runFinderOnDeadBoard(state, Swap::MODE_RIPPLES, &InGame::hintAttach); }
+void BM_hintAttach(benchmark::State& state) {
+    runFinderOnDeadBoard(state, Swap::MODE_RIPPLES);
+}
 BENCHMARK(BM_hintAttach)->Unit(benchmark::kMicrosecond);
-void BM_hintSwap(benchmark::State& state) { runFinderOnDeadBoard(state, Swap::MODE_CLASSIC, &InGame::hintSwap); }
+void BM_hintSwap(benchmark::State& state) {
+    runFinderOnDeadBoard(state, Swap::MODE_CLASSIC);
+}
 BENCHMARK(BM_hintSwap)->Unit(benchmark::kMicrosecond);
-void BM_hintClick(benchmark::State& state) { runFinderOnDeadBoard(state, Swap::MODE_CLICK, &InGame::hintClick); }
+void BM_hintClick(benchmark::State& state) {
+    runFinderOnDeadBoard(state, Swap::MODE_CLICK);
+}
 BENCHMARK(BM_hintClick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

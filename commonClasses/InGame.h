@@ -84,6 +84,72 @@ public:
     void pressPauseKey();
     void pressHintKey();
 
+    // ---- what the host, the other screens, the game-over panel and the bot call ----
+    // Starts play: music, 60 s on the clock, the play timers, touches and tools on. Also the revive.
+    void gameBegin();
+    // Confirmed restart: the same mode again through the transition scene.
+    void restartGame(fw::Ref* sender);
+    // Back to the versus screen through the transition scene.
+    void outGame();
+    // Pause request from outside (app to the background): pauses a game in play.
+    void pauseToShowTask(float dt = 0.0f);
+    // pauseToShowTask once, 0.01 s from now.
+    void delayPauseGame();
+    // Removes the banner advert and rewrites the coin balance.
+    void closeAD();
+    // The banner advert (the advert code reaches it through runningOne).
+    void showAdBanner();
+    // The thank-you for a watched advert; the pause bar waits for it.
+    void showAdmobThanks();
+    // Rewrites the coin balance (after the game-over panel's revive).
+    void updateCoinsForUI();
+    void onKeyBack() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    // ---- touches, and what the bot reads of the board ----
+    void onTouchesBegan(const fw::TouchSet& touches) override;
+    void onTouchesMoved(const fw::TouchSet& touches) override;
+    void onTouchesEnded(const fw::TouchSet& touches) override;
+    void onTouchesCancelled(const fw::TouchSet& touches) override;
+    // The scene's touches, one point each (the first of the set), in world points.
+    void touchBegan(const fw::Vec2& point);
+    void touchEnd(const fw::Vec2& point);
+    FireTVController* getRemoteController() const { return remoteController; }
+    // True when no line is being dragged and every cell sprite is on its cell centre.
+    bool checkAllowTouchandMove();
+    // True while a group waits, shakes or is being removed, or a tile is falling or moving.
+    bool removalsPending() const;
+    // The finder of the board's mode; with `show` the move is marked on the board.
+    bool findMove(bool show);
+    // Centre of `cell`.
+    fw::Vec2 cellCentre(int cell) const;
+    // Cell pitch (W × 75 / 631), in bm points.
+    float cellPitch() const;
+
+    // ---- what the game's other classes read (the bot, the simulation, the host) ----
+    // Tenths of a second left on the clock.
+    int getTimeLeft() const { return timeLeft; }
+    // True once the clock has run out and the game has ended.
+    bool isTimeOver() const { return timeOver; }
+    // True while the pause bar is up.
+    bool isPaused() const { return paused; }
+    // True while the ended clock waits for removals under way; no new move is taken meanwhile.
+    bool isWaitingForRemovals() const { return waitingForRemovals; }
+    // True while the mode's help card is up (it goes with the first touch).
+    bool isHelpCardShown() const { return dialogFrame != nullptr; }
+    // The move the last successful finder found (BoardFinders.h says what each field holds).
+    using HintMove = BoardMove;
+    const HintMove& getLastMove() const { return lastMove; }
+    // The mission overlay, null before the board is built.
+    const Task* getTask() const { return task; }
+
+    InGame();
+
+protected:
+    ~InGame() override;
+
+private:
     // ---- set-up and life cycle ----
     // Builds the whole screen for `mode`. False only when the layer could not be built.
     bool initWithSwap(int mode);
@@ -95,8 +161,6 @@ public:
     void startAnimation();
     // The count-down (counts one game of the mode in the store); gameBegin follows after ~1.5 s.
     void startAnimation2();
-    // Starts play: music, 60 s on the clock, the play timers, touches and tools on. Also the revive.
-    void gameBegin();
     // Every frame while playing: notices when the board comes to rest or starts moving again.
     void whetherBeginF(float dt = 0.0f);
     // Every 0.1 s while the board rests: the idle flash after 5 s, then every 10 s.
@@ -108,39 +172,16 @@ public:
     // Fades the music out over 5 s (ten steps).
     void musicFade();
     void musicFadeOut(float dt = 0.0f);
-    // Confirmed restart: the same mode again through the transition scene.
-    void restartGame(fw::Ref* sender);
-    // Back to the versus screen through the transition scene.
-    void outGame();
     // Confirmed quit: keeps the pending new score and level, then outGame().
     void yesQuit(fw::Ref* sender = nullptr);
-    // Pause request from outside (app to the background): pauses a game in play.
-    void pauseToShowTask(float dt = 0.0f);
-    // pauseToShowTask once, 0.01 s from now.
-    void delayPauseGame();
-    // Removes the banner advert and rewrites the coin balance.
-    void closeAD();
-    void showAdBanner();
-    void onKeyBack() override;
-    void onEnterTransitionDidFinish() override;
-    void onExit() override;
 
     // ---- touch input and move rules ----
-    // The scene's touches, one point each (the first of the set), in world points.
-    void touchBegan(const fw::Vec2& point);
+    // A touch moving, in world points (the drag of line mode, leaving a selected cell).
     void touchMove(const fw::Vec2& point);
-    void touchEnd(const fw::Vec2& point);
-    void onTouchesBegan(const fw::TouchSet& touches) override;
-    void onTouchesMoved(const fw::TouchSet& touches) override;
-    void onTouchesEnded(const fw::TouchSet& touches) override;
-    void onTouchesCancelled(const fw::TouchSet& touches) override;
     // Every frame with a remote: moves the virtual touch of the direction keys.
     void updateStickMove(float dt);
     // The help card goes on the first touch or remote key; the remote's hand shows again.
     void dismissHelpCard();
-    FireTVController* getRemoteController() const { return remoteController; }
-    // True when no line is being dragged and every cell sprite is on its cell centre.
-    bool checkAllowTouchandMove();
     // Selection bubble on `sprite`, then its idle loop (changeDS).
     void animSelect(fw::Node* sender, fw::Sprite* sprite);
     void changeDS(fw::Node* sender, fw::Sprite* bubble);
@@ -219,8 +260,6 @@ public:
     void setStringToLLevel(float dt = 0.0f);
     // The end of the game: the time-over effects and the game-over panel (once).
     void timeUp();
-    // True while a group waits, shakes or is being removed, or a tile is falling or moving.
-    bool removalsPending() const;
 
     void setHotTime(float value);
     void updateTimehot(float dt = 0.0f);
@@ -275,10 +314,8 @@ public:
     fw::Sprite* helpAction(int mode);
     void pauseAllSchedulerAndActions();
     void resumeAllSchedulerAndActions();
-    void showAdmobThanks();
     void shutThanks(fw::Ref* sender);
     void mpauseEnabled(bool flag);
-    void updateCoinsForUI();
 
     bool hintClick(bool show);
     bool hintAttach(bool show);
@@ -286,8 +323,6 @@ public:
     bool hintLine(bool show);
     bool hintJump(bool show);
     void menuHintsTouch(fw::Ref* sender);
-    // The finder of the board's mode; with `show` the move is marked on the board.
-    bool findMove(bool show);
     // A hint marker on the cell sprite of `cell`.
     void markHint(int cell);
     // Remembers the pair `a`, `b` found by a finder of `mode` (none when `a` is -1) and, with `show`,
@@ -324,39 +359,13 @@ public:
     void rotateLine(bool towardsHigh);
 
     // ---- board geometry (bm space) ----
-    // Centre of `cell`.
-    fw::Vec2 cellCentre(int cell) const;
     // The cell under a point in bm space, −1 outside the board's touch area.
     int cellAtPoint(const fw::Vec2& point) const;
     // The board's touch area.
     fw::Rect boardRect() const;
-    // Cell pitch (W × 75 / 631) and the drag cell (W × 75 / 625).
-    float cellPitch() const;
+    // The drag cell (W × 75 / 625).
     float dragCell() const;
 
-    // ---- what the game's other classes read (the bot, the simulation, the host) ----
-    // Tenths of a second left on the clock.
-    int getTimeLeft() const { return timeLeft; }
-    // True once the clock has run out and the game has ended.
-    bool isTimeOver() const { return timeOver; }
-    // True while the pause bar is up.
-    bool isPaused() const { return paused; }
-    // True while the ended clock waits for removals under way; no new move is taken meanwhile.
-    bool isWaitingForRemovals() const { return waitingForRemovals; }
-    // True while the mode's help card is up (it goes with the first touch).
-    bool isHelpCardShown() const { return dialogFrame != nullptr; }
-    // The move the last successful finder found (BoardFinders.h says what each field holds).
-    using HintMove = BoardMove;
-    const HintMove& getLastMove() const { return lastMove; }
-    // The mission overlay, null before the board is built.
-    const Task* getTask() const { return task; }
-
-    InGame();
-
-protected:
-    ~InGame() override;
-
-private:
     // A touch outside the board: the combo and some hot time are lost, a selection is dropped.
     void touchOffBoard();
     // A touch on `cell` (`p` in bm space) in line mode: a bomb goes off, else the line is grabbed.
@@ -365,6 +374,10 @@ private:
     void tapCell(int cell, const fw::Vec2& p);
     // A touch on `cell` in ripples, classic and jumple: selects it, or pairs it with the selection.
     void pairCell(int cell, const fw::Vec2& p);
+    // The pair rule of each exchange mode, by mode; false when the selection moved to the second
+    // cell instead.
+    using PairRule = bool (*)(InGame& game, int first, int cell);
+    static const PairRule kPairRules[5];
     // Takes the hint markers away when `cell` is one of them; the hint is forgotten in any case.
     void clearHintsOnTouch(int cell);
     // The steps of initWithSwap, in its order (the random draws of the set-up keep their order).

@@ -111,6 +111,57 @@ public:
     void releaseStick() const { game->stickDirection = -1; }
     // The virtual touch of the remote's stick, in world points.
     fw::Vec2 stickPoint() const { return game->stickPoint; }
+    // Forgets which achievements this process has reported (as a new process would).
+    static void forgetReportedAchievements() { InGame::forgetReportedAchievements(); }
+
+    // ---- the board's geometry (bm space) ----
+    // The cell under `point`, −1 outside the board's touch area.
+    int cellAtPoint(const fw::Vec2& point) const { return game->cellAtPoint(point); }
+    fw::Rect boardRect() const { return game->boardRect(); }
+    // The eight cells of the row (direction 1) or column (8) through `cell`, from the low end.
+    std::vector<int> lineCells(int cell, int direction) const { return game->lineCells(cell, direction); }
+
+    // ---- which of the scene's timers run ----
+    // The shown score is counting up.
+    bool scoreCountingUp() const { return game->isScheduled(&InGame::updateScore); }
+    // The remote's stick is followed every frame.
+    bool stickFollowed() const { return game->isScheduled(&InGame::updateStickMove); }
+    // The kill-all bar is due to close by itself.
+    bool killAllClosesByItself() const { return game->isScheduled(&InGame::backMenu); }
+    // Reached achievements are watched for their slide-in.
+    bool achievementsWatched() const { return game->isScheduled(&InGame::checkShowAchievement); }
+
+    // ---- steps the scene takes by itself, taken now ----
+    // The shaking of the pending group `id`, and its removal at once.
+    void createDie(int id) const { game->createDie(id); }
+    void deleteDie(fw::Node* sender, int id) const { game->deleteDie(sender, id); }
+    // The new tile for `cell` in a refill (auto-released).
+    MyTile* refillTile(int cell, bool moveExisted) const { return game->refillTile(cell, moveExisted); }
+    // The dead board's shuffle.
+    void shuffle() const { game->shuffle(); }
+    // One frame's move of the remote's virtual touch.
+    void updateStickMove(float dt) const { game->updateStickMove(dt); }
+    // `tenths` on the clock (at most 3:00), and the bonus of `seconds` flying there from `sprite`.
+    void addTime(fw::Node* sender, int tenths) const { game->addTime(sender, tenths); }
+    void addTimeAction(fw::Node* sprite, int seconds) const { game->addTimeAction(sprite, seconds); }
+    // The time bar and the level gauge redrawn from the clock and the shown score.
+    void setBarTime() const { game->setBarTime(); }
+    void setLevelBar() const { game->setLevelBar(); }
+    void levelUp() const { game->levelUp(); }
+    // The hot gauge set to `value` with what that sets off (hot mode at 100).
+    void setHotTime(float value) const { game->setHotTime(value); }
+    // The combo badge for `count` removals in a row.
+    void comboAction(int count) const { game->comboAction(count); }
+    // The points of a removal flying from `cell`, and the count-up of the shown score.
+    void addScoreAnim(int cell) const { game->addScoreAnim(cell); }
+    void addScore() const { game->addScore(); }
+    // The achievement thresholds checked against the shown score; a reached one stored, and the
+    // next waiting one slid in.
+    void checkAchievements() const { game->checkAchievements(); }
+    void saveUnlockAchievementType(AchievementType type) const { game->saveUnlockAchievementType(type); }
+    void checkShowAchievement() const { game->checkShowAchievement(); }
+    // The completed mission of `rowTag` announced and paid.
+    void taskTip(int rowTag) const { game->taskTip(rowTag); }
 
 private:
     InGame* game;

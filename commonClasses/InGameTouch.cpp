@@ -157,19 +157,19 @@ void InGame::tapCell(int cell, const fw::Vec2&) {
     }
 }
 
-namespace {
-
-// The pair rule of each exchange mode; false when the selection moved to the second cell instead.
-using PairRule = bool (*)(InGame& game, int first, int cell);
-const PairRule kPairRules[5] = {
+const InGame::PairRule InGame::kPairRules[5] = {
     nullptr,
-    [](InGame& game, int first, int cell) { game.pairRipples(first, cell); return true; },
+    [](InGame& game, int first, int cell) {
+        game.pairRipples(first, cell);
+        return true;
+    },
     [](InGame& game, int first, int cell) { return game.pairClassic(first, cell); },
     nullptr,
-    [](InGame& game, int first, int cell) { game.pairJumple(first, cell); return true; },
+    [](InGame& game, int first, int cell) {
+        game.pairJumple(first, cell);
+        return true;
+    },
 };
-
-}  // namespace
 
 void InGame::pairCell(int cell, const fw::Vec2&) {
     clearHintsOnTouch(cell);

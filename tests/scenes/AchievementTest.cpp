@@ -37,10 +37,10 @@ TEST_F(AchievementTest, theShownScoreQueuesEachReachedAchievementOfTheMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " at " + std::to_string(c.shown));
-        InGame::forgetReportedAchievements();
+        InGameInspector::forgetReportedAchievements();
         play(c.mode);
         inspect(game).setShownScore(c.shown);
-        game->checkAchievements();
+        inspect(game).checkAchievements();
         EXPECT_EQ(queued(), c.types);
         fw::Director::getInstance().end();
     }
@@ -49,16 +49,16 @@ TEST_F(AchievementTest, theShownScoreQueuesEachReachedAchievementOfTheMode) {
 TEST_F(AchievementTest, withoutAGameServiceEachAchievementIsReportedAndShownOnce) {
     play(Swap::MODE_CLICK);
     inspect(game).setShownScore(12000);
-    game->checkAchievements();
+    inspect(game).checkAchievements();
     EXPECT_EQ(queued(), (std::vector<int>{0, 1}));
-    game->checkAchievements();
+    inspect(game).checkAchievements();
     EXPECT_EQ(queued(), (std::vector<int>{0, 1})) << "no duplicates";
     // Watch the banners come and go; later awards past the same thresholds change nothing.
     std::vector<float> shownAt;
     fw::Sprite* last = nullptr;
     for (int frame = 0; frame < 60 * 9; ++frame) {
         step(scenetest::kFrameSec);
-        game->checkAchievements();
+        inspect(game).checkAchievements();
         if (inspect(game).achievementPanel() && inspect(game).achievementPanel() != last)
             shownAt.push_back(float(frame) / 60.0f);
         last = inspect(game).achievementPanel();
@@ -69,7 +69,7 @@ TEST_F(AchievementTest, withoutAGameServiceEachAchievementIsReportedAndShownOnce
     EXPECT_FALSE(inspect(game).achievementShowing());
     EXPECT_EQ(inspect(game).achievementPanel(), nullptr);
     inspect(game).setShownScore(60000);
-    game->checkAchievements();
+    inspect(game).checkAchievements();
     EXPECT_EQ(queued(), (std::vector<int>{2})) << "only the newly reached one";
 }
 
@@ -82,7 +82,7 @@ TEST_F(AchievementTest, aBannerMissingAHalfIsSkippedAndNothingOfItIsKept) {
     EXPECT_EQ(inspect(game).achievementLabel(), nullptr);
     EXPECT_FALSE(inspect(game).achievementShowing());
     // The next real one still shows.
-    game->saveUnlockAchievementType(AchievementType(31));
+    inspect(game).saveUnlockAchievementType(AchievementType(31));
     step(2.0f);
     EXPECT_NE(inspect(game).achievementPanel(), nullptr);
 }
@@ -100,7 +100,7 @@ TEST_F(AchievementTest, aMissionRewardIsFivePerCentComputedInSixtyFourBits) {
         inspect(game).setShownScore(c.before);
         const int coins = score->getCoin();
         ASSERT_EQ(inspect(game).task()->updateEAmount(60), Task::kRowCreatures);
-        game->taskTip(Task::kRowCreatures);
+        inspect(game).taskTip(Task::kRowCreatures);
         EXPECT_EQ(score->getScores(), c.after);
         EXPECT_EQ(score->getCoin(), coins + 50);
         EXPECT_EQ(inspect(game).pendingAddTime(), 10) << "ten seconds fly from the tip";

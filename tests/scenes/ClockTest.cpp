@@ -37,7 +37,7 @@ TEST_F(ClockTest, theBarShowsWholeSecondsRoundedUpInThreeColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tenths);
         inspect(game).setTimeLeft(c.tenths);
-        game->setBarTime();
+        inspect(game).setBarTime();
         EXPECT_EQ(inspect(game).timeLabel()->getString(), c.label);
         EXPECT_NEAR(width(0), fullWidth() * c.orange, 0.01f);
         EXPECT_NEAR(width(1), fullWidth() * c.yellow, 0.01f);
@@ -47,7 +47,7 @@ TEST_F(ClockTest, theBarShowsWholeSecondsRoundedUpInThreeColours) {
 
 TEST_F(ClockTest, addingTimeStopsAtThreeMinutes) {
     play(Swap::MODE_RIPPLES);
-    game->addTime(nullptr, 1700);
+    inspect(game).addTime(nullptr, 1700);
     EXPECT_EQ(game->getTimeLeft(), 1800);
     EXPECT_EQ(inspect(game).timeLabel()->getString(), "3:00");
     for (int fill = 0; fill < 3; ++fill) EXPECT_NEAR(width(fill), fullWidth(), 0.01f);
@@ -64,7 +64,7 @@ TEST_F(ClockTest, fifteenSecondsLeftTurnsTheBarRedUntilTimeIsBought) {
     EXPECT_GT(inspect(game).redLight()->getNumberOfRunningActions(), 0);
 
     step(5.0f);
-    game->addTimeAction(inspect(game).addTimeIcon(), 15);  // bought at 10 s
+    inspect(game).addTimeAction(inspect(game).addTimeIcon(), 15);  // bought at 10 s
     step(1.2f);
     EXPECT_GT(game->getTimeLeft(), 150);
     EXPECT_EQ(inspect(game).timeBar(0)->getTexture(), image(DefinePictureName::sQRNbarTime));
@@ -80,7 +80,7 @@ TEST_F(ClockTest, fifteenSecondsLeftTurnsTheBarRedUntilTimeIsBought) {
 TEST_F(ClockTest, aBonusInFlightAtZeroDelaysTheGameOverUntilItLands) {
     play(Swap::MODE_CLASSIC);
     inspect(game).setTimeLeft(1);
-    game->addTimeAction(inspect(game).addTimeIcon(), 10);
+    inspect(game).addTimeAction(inspect(game).addTimeIcon(), 10);
     step(0.5f);
     EXPECT_EQ(game->getTimeLeft(), 0);
     EXPECT_FALSE(game->isTimeOver()) << "the bonus is still flying";
@@ -153,7 +153,7 @@ TEST_F(ClockTest, theLevelGaugeFillsInFloatingPointAndIsFullOnceItsTargetIsPasse
     for (const Case& c : cases) {
         inspect(game).setLevelBaseScore(c.base);
         inspect(game).setShownScore(c.shown);
-        game->setLevelBar();
+        inspect(game).setLevelBar();
         EXPECT_NEAR(inspect(game).levelWater()->getScaleY(), c.fill, 1e-4f) << c.base << " " << c.shown;
     }
 }
@@ -164,13 +164,13 @@ TEST_F(ClockTest, countingPastTheTargetRaisesOneLevelAndBringsItsBonusTime) {
     const int kinds = int(MyTile::getTilesTotleShow().size());
     score->setScores(top);
     inspect(game).markMissionAward();  // a mission-style award: counts up without points of a removal
-    game->addScore();
+    inspect(game).addScore();
     step(1.2f);
     EXPECT_EQ(inspect(game).shownScore(), top);
     EXPECT_EQ(score->getLevel(), 1) << "landing exactly on the target is not enough";
     score->setScores(top + 1);
     inspect(game).markMissionAward();
-    game->addScore();
+    inspect(game).addScore();
     step(0.1f);
     EXPECT_EQ(score->getLevel(), 2);
     EXPECT_EQ(inspect(game).levelBaseScore(), top + 1);
@@ -187,9 +187,9 @@ TEST_F(ClockTest, anAwardOfFewerThanTwentyFivePointsStillCountsUp) {
     play(Swap::MODE_CLICK);
     score->setScores(inspect(game).shownScore() + 12);  // a small mission bonus, say
     inspect(game).markMissionAward();
-    game->addScore();
+    inspect(game).addScore();
     step(0.6f);
     EXPECT_EQ(inspect(game).shownScore(), 12);
     EXPECT_EQ(inspect(game).scoreLabel()->getString(), "12");
-    EXPECT_FALSE(game->isScheduled(&InGame::updateScore)) << "the count-up has ended";
+    EXPECT_FALSE(inspect(game).scoreCountingUp()) << "the count-up has ended";
 }

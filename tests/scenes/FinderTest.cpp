@@ -82,7 +82,7 @@ TEST_F(FinderTest, aDeadClassicBoardIsSearchedWithoutReachingAboveTheTopRow) {
     play(Swap::MODE_CLASSIC, playtest::kDiagonals);
     for (int i = 0; i < 20; ++i) {
         fw::LogCapture log;
-        EXPECT_FALSE(game->hintSwap(false));
+        EXPECT_FALSE(game->findMove(false));
         EXPECT_EQ(log.text(), "") << "every partner asked for is on the board";
     }
 }
@@ -123,7 +123,7 @@ TEST_F(FinderTest, theLineFinderTurnsTheLineAndMarksWhereTheTileGoes) {
     // Two fish in the bottom row and one in the row above: turning that row brings it over them.
     std::vector<std::string> a;
     play(Swap::MODE_LINE, playtest::with(playtest::kDiagonals, {1, 2, 12}, 'F', a));
-    ASSERT_TRUE(game->hintLine(true));
+    ASSERT_TRUE(game->findMove(true));
     const InGame::HintMove move = game->getLastMove();
     EXPECT_GE(move.steps, 1);
     EXPECT_LE(move.steps, 7);
@@ -141,10 +141,10 @@ TEST_F(FinderTest, theLineFinderTurnsTheLineAndMarksWhereTheTileGoes) {
 TEST_F(FinderTest, ripplesAskedWithoutShowingSearchesInCellOrder) {
     std::vector<std::string> a;
     play(Swap::MODE_RIPPLES, playtest::with(playtest::kDiagonals, {0, 1, 40, 50, 51}, 'F', a));
-    ASSERT_TRUE(game->hintAttach(false));
+    ASSERT_TRUE(game->findMove(false));
     const InGame::HintMove first = game->getLastMove();
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(game->hintAttach(false));
+        ASSERT_TRUE(game->findMove(false));
         EXPECT_EQ(game->getLastMove().a, first.a);
         EXPECT_EQ(game->getLastMove().b, first.b);
     }
@@ -164,7 +164,7 @@ TEST_F(FinderTest, theDeadBoardCheckRecoloursClickAndShufflesTheOthers) {
         std::vector<MyTile*> after;
         for (int cell = 0; cell < InGame::kCellCount; ++cell) after.push_back(game->getSwap()->getTile(cell));
         if (mode == Swap::MODE_CLICK) {
-            EXPECT_TRUE(game->hintClick(false)) << "click is recoloured into a group\n" << board();
+            EXPECT_TRUE(game->findMove(false)) << "click is recoloured into a group\n" << board();
         } else {
             EXPECT_NE(after, before) << "the others are shuffled";
         }
@@ -178,7 +178,7 @@ TEST_F(FinderTest, ripplesNeverHintsAnExchangeOfTwoTilesOfOneKind) {
     std::vector<std::string> a;
     play(Swap::MODE_RIPPLES, playtest::with(playtest::kDiagonals, {0, 1, 2}, 'F', a));
     for (bool show : {false, true}) {
-        ASSERT_TRUE(game->hintAttach(show));
+        ASSERT_TRUE(game->findMove(show));
         const InGame::HintMove move = game->getLastMove();
         EXPECT_NE(game->getSwap()->getTile(move.a)->getColor(), game->getSwap()->getTile(move.b)->getColor())
             << move.a << " and " << move.b;

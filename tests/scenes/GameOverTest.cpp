@@ -175,7 +175,7 @@ TEST_F(GameOverTest, rebornCostsAThousandCoinsAndContinuesTheSameGame) {
             EXPECT_EQ(score->getLevel(), 3);
             EXPECT_EQ(inspect(game).coinsLabel()->getString(), "0");
             EXPECT_TRUE(inspect(game).toolMenu()->isEnabled());
-            EXPECT_TRUE(game->isScheduled(&InGame::checkShowAchievement)) << "banners still show after a revive";
+            EXPECT_TRUE(inspect(game).achievementsWatched()) << "banners still show after a revive";
         }
         fw::Director::getInstance().end();
     }

@@ -7,7 +7,7 @@ protected:
     // A removal as the move rules report it: one more in the combo, then the combo display.
     void removal() {
         score->setComboCount(score->getComboCount() + 1);
-        game->comboAction(score->getComboCount());
+        inspect(game).comboAction(score->getComboCount());
     }
     int bubbles() const {
         int n = 0;
@@ -53,7 +53,7 @@ TEST_F(HotComboTest, hotModeStartsWhenTheGaugeReachesExactlyAHundred) {
         score->setThot(0);
         inspect(game).hotLayer()->removeAllChildren(true);
         inspect(game).setHotTimeOnly(c.before);
-        game->setHotTime(inspect(game).hotTime() + c.added);
+        inspect(game).setHotTime(inspect(game).hotTime() + c.added);
         EXPECT_FLOAT_EQ(inspect(game).hotTime(), c.after);
         EXPECT_EQ(score->getIsHot(), c.hot);
         EXPECT_EQ(score->getThot(), c.hot ? 1 : 0);
@@ -74,11 +74,11 @@ TEST_F(HotComboTest, hotModeLastsTenSecondsAndTheIdleGaugeDrainsByMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         play(c.mode);
-        game->setHotTime(50);
+        inspect(game).setHotTime(50);
         step(2.0f);
         EXPECT_NEAR(inspect(game).hotTime(), 50 - 2 * c.perSecond, 0.3f);
 
-        game->setHotTime(100);
+        inspect(game).setHotTime(100);
         ASSERT_TRUE(score->getIsHot());
         ASSERT_NE(inspect(game).hotFlame(), nullptr);
         step(5.0f);
@@ -94,9 +94,9 @@ TEST_F(HotComboTest, hotModeLastsTenSecondsAndTheIdleGaugeDrainsByMode) {
 
 TEST_F(HotComboTest, aHotModeScreenshot) {
     play(Swap::MODE_CLICK);
-    game->setHotTime(100);
+    inspect(game).setHotTime(100);
     score->setComboCount(4);
-    game->comboAction(4);
+    inspect(game).comboAction(4);
     step(0.35f);
     EXPECT_TRUE(screenshot("hot-mode.png"));
 }

@@ -137,7 +137,7 @@ Picture with(Picture picture, std::vector<int> cells, char letter, std::vector<s
 
 TEST_F(InGameTest, boardPointsFallInTheirCells) {
     start(Swap::MODE_CLICK, kDiagonals);
-    const fw::Rect area = game->boardRect();
+    const fw::Rect area = inspect(game).boardRect();
     const float c = game->cellPitch();
     EXPECT_NEAR(area.size.width, 8.0f * c, 0.001f);
     struct Case {
@@ -153,7 +153,7 @@ TEST_F(InGameTest, boardPointsFallInTheirCells) {
         {"just left of the board", fw::Vec2(area.getMinX() - 0.5f, game->cellCentre(8).y), -1},
         {"just above the board", fw::Vec2(game->cellCentre(60).x, area.getMaxY() + 0.5f), -1},
     };
-    for (const Case& k : cases) EXPECT_EQ(game->cellAtPoint(k.point), k.cell) << k.name;
+    for (const Case& k : cases) EXPECT_EQ(inspect(game).cellAtPoint(k.point), k.cell) << k.name;
 }
 
 TEST_F(InGameTest, clickOnAPairGreysBothUntilReleaseAndCostsHalfAPointOfHeat) {
@@ -555,12 +555,12 @@ TEST_F(InGameTest, aShakingTileStaysWhileTheTilesAboveFallPastIt) {
     picture = with(picture, {8, 9, 10}, 'L', storage2);
     start(Swap::MODE_RIPPLES, picture);
     ASSERT_TRUE(game->getSwap()->allowClick(8));
-    game->createDie(8);
+    inspect(game).createDie(8);
     fw::RefPtr<MyTile> shaking = game->getSwap()->getTile(8);
     fw::RefPtr<MyTile> fromRow2 = game->getSwap()->getTile(16);
     ASSERT_TRUE(game->getSwap()->allowClick(0));
 
-    game->deleteDie(nullptr, 0);
+    inspect(game).deleteDie(nullptr, 0);
     EXPECT_EQ(game->getSwap()->getTile(8), shaking.get());
     EXPECT_EQ(game->getSwap()->getTile(0), fromRow2.get()) << "\n" << board();
     EXPECT_EQ(shaking->getState(), MyTile::STATE_MARKED);
@@ -643,7 +643,7 @@ TEST_F(InGameTest, lineDragPastHalfACellShowsTheBoardAsItIsAfterTheWrap) {
         touch(fw::TouchPhase::Began, worldOf(27));
         for (int k = 1; k <= 4; ++k) touch(fw::TouchPhase::Moved, worldOf(27) + along * (11.0f * float(k)));
         ASSERT_EQ(inspect(game).lineTiles().size(), 10u);
-        const std::vector<int> cells = game->lineCells(27, row ? 1 : 8);
+        const std::vector<int> cells = inspect(game).lineCells(27, row ? 1 : 8);
         const fw::Vec2 first = inspect(game).lineTiles()[1]->getPosition();
         EXPECT_LT(first.distance(game->cellCentre(cells[0])), c / 2.0f + 1.0f) << "the line turned one cell";
         for (size_t e = 0; e < 10; ++e) {
@@ -791,7 +791,7 @@ TEST_F(InGameTest, onlyAClickRemovalAsksTheClickFinder) {
         start(c.mode, picture);
         inspect(game).forgetHintTiles();
         ASSERT_TRUE(game->getSwap()->allowClick(0));
-        game->deleteDie(nullptr, 0);
+        inspect(game).deleteDie(nullptr, 0);
         EXPECT_EQ(board_picture::sorted(inspect(game).hintTiles()), c.recorded);
         for (int cell : {45, 46, 47})
             EXPECT_EQ(game->getSwap()->getTile(cell)->getState(), MyTile::STATE_IDLE);
@@ -822,7 +822,7 @@ TEST_F(InGameTest, ripplesTouchOnAShakingTileCancelsTheSelection) {
     std::vector<std::string> storage;
     start(Swap::MODE_RIPPLES, with(kDiagonals, {0, 1, 2}, 'F', storage));
     ASSERT_TRUE(game->getSwap()->allowClick(0));
-    game->createDie(0);
+    inspect(game).createDie(0);
     tapCell(27);
     ASSERT_EQ(game->getSwap()->getFirstTouchedIndex(), 27);
     tapCell(1);
@@ -856,7 +856,7 @@ TEST_F(InGameTest, aTileStopsSwimmingWhenItShakesOrIsGreyed) {
             touch(fw::TouchPhase::Ended, worldOf(0));
         } else {
             ASSERT_TRUE(game->getSwap()->allowClick(0));
-            game->createDie(0);
+            inspect(game).createDie(0);
             EXPECT_EQ(tile->getSwimAction(), nullptr);
         }
         TearDown();
@@ -883,7 +883,7 @@ TEST_F(InGameTest, refillMakesABombOnlyPastItsThresholdAndWithNoneOnTheBoard) {
         game->getSwap()->setHaveBomb(c.bombOnBoard);
         int bombs = 0;
         for (int i = 0; i < 300; ++i) {
-            fw::RefPtr<MyTile> made = game->refillTile(56, false);
+            fw::RefPtr<MyTile> made = inspect(game).refillTile(56, false);
             bombs += made->getColor() == MyTile::BOMB_COLOR;
         }
         EXPECT_EQ(bombs, c.bombs) << "one bomb at a time: the first one is on the board";
@@ -947,13 +947,13 @@ TEST_F(InGameTest, theRemoteStickDragsTheLineAtFiftyPointsASecond) {
         game->touchBegan(worldOf(27));
         ASSERT_TRUE(inspect(game).lineDragging());
         inspect(game).holdStick(worldOf(27), c.direction);
-        for (int i = 0; i < 4; ++i) game->updateStickMove(0.1f);
+        for (int i = 0; i < 4; ++i) inspect(game).updateStickMove(0.1f);
         EXPECT_EQ(inspect(game).lineDirection(), c.lineDirection);
         fw::Vec2 moved = inspect(game).lineTouchPoint() - inspect(game).lineTouchStart();
         EXPECT_NEAR(moved.x, c.moved.x, 0.01f);
         EXPECT_NEAR(moved.y, c.moved.y, 0.01f);
         inspect(game).releaseStick();
-        game->updateStickMove(0.1f);
+        inspect(game).updateStickMove(0.1f);
         EXPECT_EQ(inspect(game).lineTouchPoint(), inspect(game).lineTouchStart() + moved)
             << "a released stick moves nothing";
         game->touchEnd(inspect(game).stickPoint());

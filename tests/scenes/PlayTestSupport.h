@@ -43,7 +43,7 @@ class PlayTest : public scenetest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        InGame::forgetReportedAchievements();
+        InGameInspector::forgetReportedAchievements();
     }
 
     // A game of `mode` past its count-down.
@@ -90,6 +90,17 @@ protected:
     void press(int tag) {
         fw::MenuItem* item = tool(tag);
         ASSERT_NE(item, nullptr) << "tool " << tag;
+        item->activate();
+    }
+
+    // Presses the pause bar's button `index` (0 resume, 1 help, 2 quit, 3 restart, 4 sound) as its
+    // menu does.
+    void pressPauseBar(size_t index) {
+        fw::Menu* bar = inspect(game).pauseMenu();
+        ASSERT_NE(bar, nullptr) << "the pause bar is not up";
+        ASSERT_LT(index, bar->getChildren().size());
+        auto* item = dynamic_cast<fw::MenuItem*>(bar->getChildren()[index]);
+        ASSERT_NE(item, nullptr) << "pause button " << index;
         item->activate();
     }
 

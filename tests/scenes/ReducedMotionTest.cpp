@@ -55,7 +55,7 @@ TEST_F(ReducedMotionTest, aRestingBoardNeitherSwimsNorFlashesAndShufflesAlike) {
         EXPECT_EQ(flashed, !reduced);
         // A shuffle draws from the random source after all those seconds: the same draws were
         // made with and without the swimming, so it deals the same board.
-        game->shuffle();
+        inspect(game).shuffle();
         step(3.0f);
         for (int cell = 0; cell < 64; ++cell) boards[reduced].push_back(game->getSwap()->getTile(cell)->getName());
         fw::Director::getInstance().end();

@@ -94,7 +94,7 @@ TEST_F(ToolsInPlayTest, aColourChosenWhileALineIsHeldOrSlidingBackWaitsForTheLin
     play(Swap::MODE_LINE, playtest::kDiagonals);
     tapItem(tool(InGame::kToolKillAll));
     ASSERT_NE(inspect(game).killAllMenu(), nullptr);
-    const std::vector<int> row = game->lineCells(24, 1);
+    const std::vector<int> row = inspect(game).lineCells(24, 1);
     const int colour = barColourIn(row);
     ASSERT_NE(colour, -1) << "the bar offers a colour of row 3";
     const long long coins = score->getCoin();

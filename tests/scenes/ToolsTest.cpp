@@ -152,8 +152,8 @@ TEST_F(ToolsTest, closingTheKillAllBarCancelsItsTimerAndAColourTappedWhileItClos
     ASSERT_NE(close, nullptr);
     ASSERT_NE(colour, nullptr);
     close->activate();
-    EXPECT_FALSE(game->isScheduled(&InGame::backMenu)) << "the automatic close is called off";
-    game->kClick(colour);  // tapped while the bar slides shut
+    EXPECT_FALSE(inspect(game).killAllClosesByItself()) << "the automatic close is called off";
+    colour->activate();  // tapped while the bar slides shut
     EXPECT_EQ(score->getCoin(), 1000);
     step(0.3f);
     EXPECT_EQ(inspect(game).killAllMenu(), nullptr);
@@ -209,9 +209,9 @@ TEST_F(ToolsTest, thePauseBarStopsTheBoardAndResumeBringsTheToolsBack) {
     EXPECT_EQ(inspect(game).cellSprite(0)->getPosition(), at);
     EXPECT_TRUE(screenshot("pause-bar.png"));
 
-    game->pauseQuit(nullptr);
+    pressPauseBar(2);  // quit
     ASSERT_NE(inspect(game).dialogFrame(), nullptr);
-    game->pauseHelp(nullptr);  // replaces the open dialog
+    pressPauseBar(1);  // help replaces the open dialog
     int dialogs = 0;
     for (fw::Node* child : game->getContentLayer()->getChildren()) dialogs += child->getZOrder() == 12;
     EXPECT_EQ(dialogs, 1);
@@ -254,7 +254,13 @@ TEST_F(ToolsTest, theAdvertThankYouPausesTheGameUntilItIsClosed) {
     int frames = 0;
     for (fw::Node* child : game->getContentLayer()->getChildren()) frames += child->getTag() == 5;
     EXPECT_EQ(frames, 1) << "a second click shows no second dialog";
-    game->shutThanks(nullptr);
+    fw::MenuItem* ok = nullptr;
+    for (fw::Node* child : thanks->getChildren()) {
+        auto* bar = dynamic_cast<fw::Menu*>(child);
+        if (bar && !bar->getChildren().empty()) ok = dynamic_cast<fw::MenuItem*>(bar->getChildren().front());
+    }
+    ASSERT_NE(ok, nullptr) << "the thank-you's button";
+    ok->activate();
     EXPECT_EQ(game->getContentLayer()->getChildByTag(5), nullptr);
     EXPECT_TRUE(inspect(game).pauseMenu()->isEnabled());
     EXPECT_TRUE(game->isPaused()) << "the game stays behind its pause bar";
@@ -269,10 +275,10 @@ TEST_F(ToolsTest, theSoundButtonSwitchesTheMusicAndItsPicture) {
     const bool on = music->getMusicPlay();
     auto picture = [&] { return dynamic_cast<fw::Sprite*>(sound->getNormalImage())->getDisplayFrameName(); };
     EXPECT_EQ(picture(), on ? "btn_sound.png" : "btn_sound_shut.png");
-    game->pauseSound(sound);
+    sound->activate();
     EXPECT_EQ(music->getMusicPlay(), !on);
     EXPECT_EQ(picture(), on ? "btn_sound_shut.png" : "btn_sound.png");
-    game->pauseSound(sound);
+    sound->activate();
     EXPECT_EQ(music->getMusicPlay(), on);
     EXPECT_EQ(picture(), on ? "btn_sound.png" : "btn_sound_shut.png");
 }

@@ -118,15 +118,15 @@ TEST_F(TvGameTest, theGameOverButtonsJoinTheCursorAndLeaveItWhenOneIsUsed) {
 
 TEST_F(TvGameTest, aRevivedLineGameGetsItsStickBack) {
     play(Swap::MODE_LINE);
-    ASSERT_TRUE(game->isScheduled(&InGame::updateStickMove));
+    ASSERT_TRUE(inspect(game).stickFollowed());
     runOut();
     GameOver* panel = gameOver();
     ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(game->isScheduled(&InGame::updateStickMove)) << "no stick once the time is up";
+    EXPECT_FALSE(inspect(game).stickFollowed()) << "no stick once the time is up";
     score->setCoin(1000);
     panel->rebornBtn(nullptr);
     step(kFrameSec);
-    EXPECT_TRUE(game->isScheduled(&InGame::updateStickMove));
+    EXPECT_TRUE(inspect(game).stickFollowed());
 }
 
 TEST_F(TvGameTest, thePauseBarAndItsDialogsRegisterAndLeaveTheCursor) {
@@ -137,12 +137,12 @@ TEST_F(TvGameTest, thePauseBarAndItsDialogsRegisterAndLeaveTheCursor) {
     fw::RefPtr<fw::Menu> bar(inspect(game).pauseMenu());
     for (fw::Node* item : bar->getChildren())
         EXPECT_TRUE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
-    game->pauseQuit(nullptr);
+    pressPauseBar(2);  // quit
     ASSERT_NE(inspect(game).dialogMenu(), nullptr);
     fw::RefPtr<fw::Menu> dialog(inspect(game).dialogMenu());
     for (fw::Node* item : dialog->getChildren())
         EXPECT_TRUE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));
-    game->pauseResume(nullptr);
+    pressPauseBar(0);  // resume
     step(kFrameSec);
     for (fw::Node* item : bar->getChildren())
         EXPECT_FALSE(cursor()->isNavigable(dynamic_cast<fw::MenuItem*>(item)));

@@ -22,12 +22,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const Size& surfacePixels)
     SDL_RendererInfo info;
     software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && std::strcmp(info.name, "software") == 0 &&
                 (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    // Pictures go up in the renderer's own first format: the software renderer then blends with its
+    // fast same-format blitters instead of converting every pixel of every draw.
+    pictureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && info.num_texture_formats > 0 &&
+        SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0])) {
+        pictureFormat_ = info.texture_formats[0];
+    }
     observerHandle_ = Texture2D::addDestroyObserver([this](uint64_t id) {
-        auto it = uploads_.find(id);
-        if (it != uploads_.end()) {
-            SDL_DestroyTexture(it->second);
-            uploads_.erase(it);
-        }
+        forgetUpload(id);
+        packed_.erase(id);
         failedUploads_.erase(id);
         for (auto s = stretched_.begin(); s != stretched_.end();) {
             if (s->second.textureId == id) {
@@ -112,8 +116,93 @@ void SdlRenderer::releaseTextures() {
     for (auto& entry : stretched_) SDL_DestroyTexture(entry.second.texture);
     stretched_.clear();
     stretchedBytes_ = 0;
-    for (auto& entry : uploads_) SDL_DestroyTexture(entry.second);
+    for (auto& entry : uploads_) SDL_DestroyTexture(entry.second.texture);
     uploads_.clear();
+    residentBytes_ = 0;
+    packed_.clear();
+    if (spare_) SDL_DestroyTexture(spare_);
+    spare_ = nullptr;
+}
+
+size_t SdlRenderer::getPackedTextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : packed_) bytes += entry.second.bytes();
+    return bytes;
+}
+
+SDL_Texture* SdlRenderer::newTexture(int w, int h) {
+    if (spare_ != nullptr && spareW_ == w && spareH_ == h) {
+        SDL_Texture* t = spare_;
+        spare_ = nullptr;
+        return t;
+    }
+    SDL_Texture* t = SDL_CreateTexture(
+        sdl_, pictureFormat_, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t == nullptr) {
+        fw::log("SdlRenderer: cannot upload a %dx%d texture: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+void SdlRenderer::keepUpload(uint64_t id, SDL_Texture* t, int w, int h) {
+    uploads_[id] = Upload{t, w, h, frameNumber_, true};
+    residentBytes_ += size_t(w) * size_t(h) * 4;
+}
+
+void SdlRenderer::forgetUpload(uint64_t id) {
+    auto it = uploads_.find(id);
+    if (it == uploads_.end()) return;
+    SDL_DestroyTexture(it->second.texture);
+    residentBytes_ -= size_t(it->second.width) * size_t(it->second.height) * 4;
+    uploads_.erase(it);
+}
+
+void SdlRenderer::packIdleTexture() {
+    if (spare_ != nullptr && frameNumber_ - spareSince_ >= kIdleFramesBeforePacking) {
+        SDL_DestroyTexture(spare_);
+        spare_ = nullptr;
+    }
+    if (!software_ || residentBytes_ <= textureBudget_) return;
+    auto oldest = uploads_.end();
+    for (auto it = uploads_.begin(); it != uploads_.end(); ++it) {
+        const Upload& u = it->second;
+        if (!u.packable || frameNumber_ - u.lastDrawnFrame < kIdleFramesBeforePacking) continue;
+        if (oldest == uploads_.end() || u.lastDrawnFrame < oldest->second.lastDrawnFrame) oldest = it;
+    }
+    if (oldest == uploads_.end()) return;
+    Upload& u = oldest->second;
+    const uint64_t id = oldest->first;
+    if (packed_.count(id) == 0) {
+        // Packed once: the pixels of an uploaded picture never change, so that copy serves every
+        // later time it goes idle.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(u.texture, nullptr, &pixels, &pitch) != 0) {
+            u.packable = false;
+            return;
+        }
+        PackedPixels packed = PackedPixels::pack(pixels, u.width, u.height, pitch);
+        SDL_UnlockTexture(u.texture);
+        const size_t bytes = size_t(u.width) * size_t(u.height) * 4;
+        if (packed.bytes() > bytes / 2) {
+            u.packable = false;  // busy pixels: packing would keep most of it and cost an unpacking
+            return;
+        }
+        fw::logDebug("SdlRenderer: packed a %dx%d picture: %zu KiB -> %zu KiB", u.width, u.height,
+                     bytes / 1024, packed.bytes() / 1024);
+        packed_[id] = std::move(packed);
+    }
+    // The texture itself waits as the spare for the next picture of its size (an animation's
+    // frames come one after the other), or goes.
+    if (spare_ != nullptr) SDL_DestroyTexture(spare_);
+    spare_ = u.texture;
+    spareW_ = u.width;
+    spareH_ = u.height;
+    spareSince_ = frameNumber_;
+    residentBytes_ -= size_t(u.width) * size_t(u.height) * 4;
+    uploads_.erase(oldest);
 }
 
 void SdlRenderer::setDesignResolution(const Size& design) {
@@ -165,6 +254,7 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
 void SdlRenderer::endFrame() {
     hasFrame_ = sdl_ != nullptr;
     trimStretchedCopies();
+    packIdleTexture();
     ++frameNumber_;
     if (!clips_.empty()) {
         fw::log("SdlRenderer: frame ended with %zu clip rectangle(s) still pushed", clips_.size());
@@ -176,35 +266,61 @@ void SdlRenderer::endFrame() {
 SDL_Texture* SdlRenderer::uploaded(Texture2D* texture) {
     uint64_t id = texture->getUniqueId();
     auto it = uploads_.find(id);
-    if (it != uploads_.end()) return it->second;
+    if (it != uploads_.end()) {
+        it->second.lastDrawnFrame = frameNumber_;
+        return it->second.texture;
+    }
     if (failedUploads_.count(id)) return nullptr;
+    auto packed = packed_.find(id);
+    if (packed != packed_.end()) {
+        // Put away while idle: unpacked pixel for pixel, without going back to the file.
+        const int w = packed->second.width(), h = packed->second.height();
+        SDL_Texture* t = newTexture(w, h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t != nullptr && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            packed->second.unpack(pixels, pitch);
+            SDL_UnlockTexture(t);
+            keepUpload(id, t, w, h);
+            return t;
+        }
+        if (t) SDL_DestroyTexture(t);
+        packed_.erase(packed);  // decoded again from the file below
+    }
     const Image& image = texture->getImage();
     if (image.empty()) {
         failedUploads_[id] = true;  // the texture has said why
         return nullptr;
     }
     const int w = image.width, h = image.height;
-    // Uploaded in the renderer's own first format: the software renderer then blends with its
-    // fast same-format blitters instead of converting every pixel of every draw.
-    uint32_t format = SDL_PIXELFORMAT_ARGB8888;
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.num_texture_formats > 0 &&
-        SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0])) {
-        format = info.texture_formats[0];
+    SDL_Texture* t = newTexture(w, h);
+    bool filled = false;
+    if (t != nullptr && software_) {
+        // Converted straight into the texture's own pixels.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            filled = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4, pictureFormat_,
+                                       pixels, pitch) == 0;
+            SDL_UnlockTexture(t);
+        }
+    } else if (t != nullptr) {
+        std::vector<uint8_t> converted(image.rgba.size());
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4, pictureFormat_,
+                          converted.data(), w * 4);
+        filled = SDL_UpdateTexture(t, nullptr, converted.data(), w * 4) == 0;
     }
-    std::vector<uint8_t> converted(image.rgba.size());
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4, format, converted.data(), w * 4);
     // The renderer keeps its own copy from here: the texture's goes (decoded again if needed).
     texture->releaseImage();
-    SDL_Texture* t = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (t == nullptr || SDL_UpdateTexture(t, nullptr, converted.data(), w * 4) != 0) {
-        fw::log("SdlRenderer: cannot upload a %dx%d texture: %s", w, h, SDL_GetError());
-        if (t) SDL_DestroyTexture(t);
+    if (!filled) {
+        if (t) {
+            fw::log("SdlRenderer: cannot fill a %dx%d texture: %s", w, h, SDL_GetError());
+            SDL_DestroyTexture(t);
+        }
         failedUploads_[id] = true;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    uploads_[id] = t;
+    keepUpload(id, t, w, h);
     fw::logDebug("SdlRenderer: uploaded \"%s\" %dx%d (%zu KiB)", texture->getFilePath().c_str(), w, h,
                  size_t(w) * h * 4 / 1024);
     return t;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/PackedPixels.h"
 #include "render/Renderer.h"
 #include "render/Viewport.h"
 
@@ -49,6 +50,18 @@ public:
     // Quads and lines sent to SDL during the last (or current) frame.
     int getDrawCount() const { return drawCount_; }
 
+    // The software renderer keeps its pictures as textures up to `bytes` (default
+    // kTextureMemoryBudget). Past it, the picture drawn longest ago, if no frame has drawn it for
+    // kIdleFramesBeforePacking frames, gives up its texture (one a frame) and is kept packed by
+    // runs, to be unpacked when drawn again. Pictures whose pixels pack poorly stay textures.
+    void setTextureMemoryBudget(size_t bytes) { textureBudget_ = bytes; }
+    // Bytes of pictures held as textures, and of the packed copies kept.
+    size_t getResidentTextureBytes() const { return residentBytes_; }
+    size_t getPackedTextureBytes() const;
+
+    static constexpr size_t kTextureMemoryBudget = 24u << 20;
+    static constexpr uint64_t kIdleFramesBeforePacking = 12;
+
 protected:
     // Takes no ownership of `sdl` (may be null: everything then draws nothing); the subclass destroys
     // it after this base has released its textures (call releaseTextures() first).
@@ -67,6 +80,12 @@ protected:
 
 private:
     SDL_Texture* uploaded(Texture2D* texture);
+    // A texture of the pictures' format (writable through SDL_LockTexture on the software renderer).
+    SDL_Texture* newTexture(int w, int h);
+    void keepUpload(uint64_t id, SDL_Texture* t, int w, int h);
+    void forgetUpload(uint64_t id);
+    // Puts away the idle picture drawn longest ago while the textures exceed the budget.
+    void packIdleTexture();
     void applyClip();
     // `region` of `source` stretched to `w` × `h` once and kept (software renderer only); null when
     // it cannot be made or is too big to keep.
@@ -80,7 +99,21 @@ private:
 
     SDL_Renderer* sdl_;
     Viewport viewport_;
-    std::unordered_map<uint64_t, SDL_Texture*> uploads_;
+    struct Upload {
+        SDL_Texture* texture;
+        int width, height;
+        uint64_t lastDrawnFrame;
+        bool packable;  // false once packing it saved too little
+    };
+    std::unordered_map<uint64_t, Upload> uploads_;
+    std::unordered_map<uint64_t, PackedPixels> packed_;
+    // The texture of the picture last put away, for the next one of its size.
+    SDL_Texture* spare_ = nullptr;
+    int spareW_ = 0, spareH_ = 0;
+    uint64_t spareSince_ = 0;
+    size_t residentBytes_ = 0;
+    size_t textureBudget_ = kTextureMemoryBudget;
+    uint32_t pictureFormat_ = 0;
     std::unordered_map<uint64_t, bool> failedUploads_;
     std::vector<PixelClip> clips_;
     std::vector<PixelClip> damaged_;

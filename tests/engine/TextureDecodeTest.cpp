@@ -81,3 +81,76 @@ TEST_F(TextureDecodeTest, aDamagedHeaderIsRefusedAtLoad) {
     EXPECT_EQ(fw::TextureCache::getInstance()->addImage("bad.png"), nullptr);
     EXPECT_NE(log.text().find("bad.png"), std::string::npos);
 }
+
+TEST_F(TextureDecodeTest, idlePicturesPastTheBudgetArePackedAndComeBackAsTheyWere) {
+    const int w = 64, h = 48;
+    const size_t pictureBytes = size_t(w) * h * 4;
+    fwtest::writePng(folder + "/bands.png", fwtest::makeImage(w, h, [](int x, int y) {
+                         return fw::Color4B(255, 255, 255, (x / 8 + y / 8) % 2 ? 90 : 0);
+                     }));
+    fwtest::writePng(folder + "/flat.png",
+                     fwtest::makeImage(w, h, [](int, int) { return fw::Color4B(20, 120, 200, 255); }));
+    uint32_t state = 7;
+    fwtest::writePng(folder + "/noise.png", fwtest::makeImage(w, h, [&state](int, int) {
+                         state = state * 1103515245u + 12345u;
+                         return fw::Color4B(uint8_t(state >> 24), uint8_t(state >> 16), uint8_t(state >> 8),
+                                            255);
+                     }));
+    const char* names[] = {"bands.png", "flat.png", "noise.png"};
+    fw::OffscreenRenderer packing(w, h), keeping(w, h);
+    packing.setTextureMemoryBudget(0);
+    std::vector<fw::Sprite*> sprites;
+    std::vector<fw::Image> shown;
+    for (const char* name : names) {
+        fw::Texture2D* texture = fw::TextureCache::getInstance()->addImage(name);
+        ASSERT_NE(texture, nullptr) << name;
+        fw::Sprite* sprite = fw::Sprite::createWithTexture(texture);
+        sprite->setPosition(w / 2.0f, h / 2.0f);
+        draw(packing, sprite);
+        shown.push_back(packing.capture());
+        draw(keeping, sprite);
+        sprites.push_back(sprite);
+    }
+    EXPECT_EQ(packing.getResidentTextureBytes(), 3 * pictureBytes);
+
+    // Frames that draw none of them: past the idle frames each is packed in turn, except the noise,
+    // which would keep most of its size.
+    fw::LogCapture log;
+    auto idleFrames = [&] {
+        for (uint64_t i = 0; i < fw::SdlRenderer::kIdleFramesBeforePacking + 3; ++i) {
+            for (fw::OffscreenRenderer* r : {&packing, &keeping}) {
+                r->beginFrame(fw::Color4B(0, 0, 0, 255));
+                r->endFrame();
+            }
+        }
+    };
+    idleFrames();
+    EXPECT_EQ(packing.getResidentTextureBytes(), pictureBytes) << "only the noise stays a texture";
+    EXPECT_GT(packing.getPackedTextureBytes(), 0u);
+    EXPECT_LT(packing.getPackedTextureBytes(), pictureBytes / 3) << "both together in a third of one";
+    EXPECT_EQ(keeping.getResidentTextureBytes(), 3 * pictureBytes)
+        << "within the default budget nothing is packed";
+    EXPECT_EQ(keeping.getPackedTextureBytes(), 0u);
+
+    // Drawn again they are unpacked, not decoded from their files, and show the same pixels.
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        draw(packing, sprites[i]);
+        EXPECT_FALSE(sprites[i]->getTexture()->hasImage()) << "not decoded again";
+        EXPECT_EQ(packing.capture().rgba, shown[i].rgba);
+    }
+    EXPECT_EQ(packing.getResidentTextureBytes(), 3 * pictureBytes);
+
+    // Idle again: the copies packed the first time serve again, nothing is packed a second time.
+    const size_t packedBytes = packing.getPackedTextureBytes();
+    idleFrames();
+    EXPECT_EQ(packing.getResidentTextureBytes(), pictureBytes);
+    EXPECT_EQ(packing.getPackedTextureBytes(), packedBytes);
+    size_t packings = 0;
+    for (size_t at = log.text().find("packed a"); at != std::string::npos;
+         at = log.text().find("packed a", at + 1))
+        ++packings;
+    EXPECT_EQ(packings, 2u) << log.text();
+    draw(packing, sprites[0]);
+    EXPECT_EQ(packing.capture().rgba, shown[0].rgba);
+}

@@ -9,7 +9,11 @@ InGame* InGame::runningOne = nullptr;
 
 // ---- set-up and life cycle ----
 
-InGame::InGame() = default;
+InGame::InGame() {
+    // The selection's bubble: it blows up on the selected cell and bursts when the selection goes.
+    pictures.setSelectionLook({[this](fw::Sprite* sprite) { animSelect(nullptr, sprite); },
+                               [this](fw::Sprite* sprite) { bubbleBroken(sprite, 0.0f); }});
+}
 
 InGame::~InGame() {
     if (runningOne == this) runningOne = nullptr;
@@ -43,7 +47,10 @@ bool InGame::init() {
 }
 
 Swap* InGame::getSwap() { return swap.get(); }
-void InGame::setSwap(Swap* newSwap) { swap = newSwap; }
+void InGame::setSwap(Swap* newSwap) {
+    swap = newSwap;
+    pictures.setBoard(newSwap);
+}
 fw::Sprite* InGame::getBm() { return bm.get(); }
 void InGame::setBm(fw::Sprite* newBm) { bm = newBm; }
 
@@ -349,7 +356,7 @@ void InGame::loadSprite() {
         fw::Sprite* sprite = fw::Sprite::createWithSpriteFrameName(blockFrame(tile->getName()));
         sprite->setPosition(cellCentre(i));
         bm->addChild(sprite);
-        tileSprites[i] = sprite;
+        pictures.show(i, sprite);
         contentLayer->addChild(tile);
     }
     const fw::Size upSize = barUp->getContentSize();
@@ -491,7 +498,7 @@ void InGame::gameBegin() {
 
 void InGame::whetherBeginF(float) {
     for (int i = 0; i < kCellCount; ++i) {
-        if (distance(tileSprites[i]->getPosition(), cellCentre(i)) > 1.0f) {
+        if (distance(pictures.at(i)->getPosition(), cellCentre(i)) > 1.0f) {
             cancelTimer(this, &InGame::updateTime);
             cancelTimer(this, &InGame::checkTile);
             boardSettled = false;
@@ -532,7 +539,7 @@ void InGame::oneSwim(float) {
     // Reduced motion: nobody swims, but the draws are made, so a seed plays the same board.
     if (ReducedMotion::isOn()) return;
     tile->setSwimTime(swimTime);
-    tile->setSprite(tileSprites[cell]);
+    tile->setSprite(pictures.at(cell));
     tile->scheduleSwimming();
 }
 

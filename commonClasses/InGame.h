@@ -4,15 +4,15 @@
 // and hints with the dead-board check.
 #pragma once
 
-#include "BoardFinders.h"
-#include "FireTVControllerDelegate.h"
-#include "MyLayer.h"
-
-#include "core/Geometry.h"
-#include "core/RefPtr.h"
-
 #include <string>
 #include <vector>
+
+#include "BoardFinders.h"
+#include "CellPictures.h"
+#include "FireTVControllerDelegate.h"
+#include "MyLayer.h"
+#include "core/Geometry.h"
+#include "core/RefPtr.h"
 
 namespace fw {
 class Action;
@@ -42,7 +42,7 @@ class InGame : public MyLayer, public FireTVControllerDelegate {
 public:
     static constexpr int kCellCount = 64;
     // Tag of the selection bubble (and the exchange bubble) on a cell sprite.
-    static constexpr int kBubbleTag = 1;
+    static constexpr int kBubbleTag = CellPictures::kBubbleTag;
     // Tool buttons of toolMenu, by tag.
     static constexpr int kToolKillAll = 1;
     static constexpr int kToolShuffle = 2;
@@ -191,7 +191,8 @@ private:
     void delSprite(fw::Node* sender, fw::Node* sprite);
     // Greys (or restores) `cell` and its same-colour neighbours.
     void clickFail(int cell, bool grey);
-    // The 0.3 s exchange slide of two cells (sprite table entries exchanged at once).
+    // The 0.3 s slide of the pictures of two cells whose tiles have changed places; the table
+    // follows at once.
     void exchangeTile(int a, int b);
     // The failed-exchange wobble of two neighbours.
     void nexchange(int a, int b);
@@ -355,8 +356,9 @@ private:
     std::vector<int> lineCells(int cell, int direction) const;
     // A spare picture of the tile in `cell` for the line's ends and slides (auto-released).
     fw::Sprite* spareOf(int cell);
-    // Turns the dragged line's tiles one cell towards its high or its low end.
-    void rotateLine(bool towardsHigh);
+    // Turns the dragged line's tiles and pictures one cell towards its high or its low end; the cell
+    // left at the other end is shown by `slidIn`.
+    void rotateLine(bool towardsHigh, fw::Sprite* slidIn);
 
     // ---- board geometry (bm space) ----
     // The cell under a point in bm space, −1 outside the board's touch area.
@@ -407,9 +409,10 @@ private:
     fw::Sprite* barUp = nullptr;
     ClippingNodeLayer* boardClip = nullptr;
     fw::Sprite* barDown = nullptr;
-    // The picture of each cell. The table keeps each sprite alive: a sprite that leaves the board
-    // (broken, slid off the line) stays valid until its entry is given another one.
-    fw::RefPtr<fw::Sprite> tileSprites[kCellCount];
+    // The picture of each cell, and the only writer of that table. It keeps each sprite alive: a
+    // sprite that leaves the board (broken, slid off the line) stays valid until its cell is given
+    // another one.
+    CellPictures pictures;
     Score* score = nullptr;
     fw::LabelBMFont* scoreLabel = nullptr;
     fw::LabelBMFont* levelLabel = nullptr;

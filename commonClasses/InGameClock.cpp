@@ -331,7 +331,7 @@ void InGame::levelUpAddTime(fw::Node*, fw::Node* banner) {
     if ((mode == Swap::MODE_RIPPLES || mode == Swap::MODE_LINE) && score->getLevel() <= 4) {
         MyTile::addOneTileToShow();
     } else {
-        MyTile::replaceTileToShow(swap.get(), tileSprites, kCellCount);
+        MyTile::replaceTileToShow(swap.get(), pictures.table(), kCellCount);
     }
     const fw::Size upSize = barUp->getContentSize();
     const float x = upSize.width * 578.0f / 627.0f;

@@ -8,7 +8,7 @@ using namespace ingame;
 // ---- hints, shuffle and the dead-board check ----
 
 void InGame::markHint(int cell) {
-    fw::Sprite* sprite = tileSprites[cell];
+    fw::Sprite* sprite = pictures.at(cell);
     fw::Sprite* marker = tishiF();
     marker->setPosition(centreOf(sprite));
     sprite->addChild(marker, 2);
@@ -65,8 +65,8 @@ bool InGame::hintLine(bool show) {
     lastMove = move;
     if (show) {
         removeLineMarkers(bm.get());
-        const fw::Vec2 from = tileSprites[start]->getPosition();
-        const fw::Vec2 to = tileSprites[foundCell]->getPosition();
+        const fw::Vec2 from = pictures.at(start)->getPosition();
+        const fw::Vec2 to = pictures.at(foundCell)->getPosition();
         fw::Sprite* moving = tishiF();
         moving->setPosition(from);
         bm->addChild(moving, 2, kLineHintTagA);
@@ -100,7 +100,7 @@ void InGame::checkTile(float) {
     }
     if (!findMove(false)) {
         if (swap->getIsSwap() == Swap::MODE_CLICK) {
-            swap->changeOneTileColor(tileSprites, kCellCount);
+            swap->changeOneTileColor(pictures.table(), kCellCount);
         } else {
             shuffle();
             SoundManager::sharedInstance()->playEffectBTNShuffle();
@@ -138,7 +138,7 @@ void InGame::shuffle() {
         group->stopSeq();
         for (int cell : group->getTilesI()) {
             if (cell < 0 || cell >= kCellCount) continue;
-            fw::Sprite* sprite = tileSprites[cell];
+            fw::Sprite* sprite = pictures.at(cell);
             sprite->stopAllActions();
             sprite->removeAllChildren(true);
             sprite->setRotation(0.0f);
@@ -149,17 +149,17 @@ void InGame::shuffle() {
     swap->getDieTiles().clear();
     removeLineMarkers(bm.get());
     for (int hinted : hintTiles) {
-        if (hinted >= 0 && hinted < kCellCount) tileSprites[hinted]->removeAllChildren(true);
+        if (hinted >= 0 && hinted < kCellCount) pictures.at(hinted)->removeAllChildren(true);
     }
     hintTiles.clear();
-    swap->setFirstTouchedIndex(-1);
+    pictures.deselect();
 
     for (int i = 0; i + 1 < kCellCount; i += 2) {
         const int a = order[i], b = order[i + 1];
         swap->getTile(a)->setBaState(MyTile::STATE_IDLE);
         swap->getTile(b)->setBaState(MyTile::STATE_IDLE);
-        exchangeTile(a, b);
         swap->exchange(a, b);
+        exchangeTile(a, b);
     }
 }
 
@@ -176,7 +176,7 @@ void InGame::runFlash() {
     SoundManager::sharedInstance()->playEffectFlash();
     for (int cell = 0; cell < kCellCount; ++cell) {
         const int diagonal = (7 - cell / 8) + cell % 8;
-        flashAnimation(tileSprites[cell], 0.1f * float(diagonal));
+        flashAnimation(pictures.at(cell), 0.1f * float(diagonal));
     }
 }
 

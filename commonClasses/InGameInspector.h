@@ -15,9 +15,11 @@ public:
 
     // ---- the board ----
     // The picture of `cell`, a node of the scene (the game keeps it alive).
-    fw::Sprite* cellSprite(int cell) const { return game->tileSprites[cell]; }
+    fw::Sprite* cellSprite(int cell) const { return game->pictures.at(cell); }
     // All 64 pictures by cell, for the helpers that take the whole table.
-    const fw::RefPtr<fw::Sprite>* cellSprites() const { return game->tileSprites; }
+    const fw::RefPtr<fw::Sprite>* cellSprites() const { return game->pictures.table(); }
+    // The owner of the cell pictures and of the selection.
+    const CellPictures& cellPictures() const { return game->pictures; }
     // The dragged line: [0] spare at the low end, [1..8] its cells from the low end, [9] spare at
     // the high end; empty when no line is dragged.
     const std::vector<fw::RefPtr<fw::Sprite>>& lineTiles() const { return game->lineTiles; }
@@ -89,6 +91,8 @@ public:
     fw::Sprite* taskTipSprite() const { return game->taskTipSprite; }
 
     // ---- set-ups ----
+    // Selects `cell` as a touch would: the first touched cell, its tile marked, its bubble.
+    void select(int cell) const { game->pictures.select(cell); }
     // Puts `tenths` on the clock, as if that much were left.
     void setTimeLeft(int tenths) const { game->timeLeft = tenths; }
     // The shown score and the level gauge's base, without counting up.

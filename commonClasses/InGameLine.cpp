@@ -17,14 +17,8 @@ std::vector<int> InGame::lineCells(int cell, int direction) const {
     return cells;
 }
 
-void InGame::rotateLine(bool towardsHigh) {
-    std::vector<int> cells = lineCells(lineIndex, lineDirection);
-    std::vector<fw::RefPtr<MyTile>> tiles;
-    for (int c : cells) tiles.emplace_back(swap->getTile(c));
-    for (std::size_t k = 0; k < 8; ++k) {
-        std::size_t from = towardsHigh ? (k + 7) % 8 : (k + 1) % 8;
-        swap->setTile(cells[k], tiles[from].get());
-    }
+void InGame::rotateLine(bool towardsHigh, fw::Sprite* slidIn) {
+    pictures.rotateLine(lineCells(lineIndex, lineDirection), towardsHigh, slidIn);
 }
 
 void InGame::lineToMove(const fw::Vec2& point) {
@@ -38,9 +32,6 @@ void InGame::lineToMove(const fw::Vec2& point) {
     const float c = cellPitch();
     const fw::Vec2 step = row ? fw::Vec2(c, 0.0f) : fw::Vec2(0.0f, c);
     std::vector<int> cells = lineCells(lineIndex, lineDirection);
-    auto rebind = [&] {
-        for (std::size_t k = 0; k < 8; ++k) tileSprites[cells[k]] = lineTiles[k + 1].get();
-    };
 
     // One wrap per cell pitch crossed: a fast move may cross several in one step, and the model
     // must keep matching the sprites inside the board.
@@ -60,8 +51,7 @@ void InGame::lineToMove(const fw::Vec2& point) {
         spare->setPosition(lineTiles[0]->getPosition() - step);
         bm->addChild(spare);
         lineTiles.insert(lineTiles.begin(), fw::RefPtr<fw::Sprite>(spare));
-        rotateLine(true);
-        rebind();
+        rotateLine(true, lineTiles[1].get());  // the old low spare shows the first cell now
     }
     for (int guard = 0; guard < 64 && pastLowEnd(); ++guard) {
         lineTiles[0]->removeFromParent(true);
@@ -70,8 +60,7 @@ void InGame::lineToMove(const fw::Vec2& point) {
         spare->setPosition(lineTiles[8]->getPosition() + step);
         bm->addChild(spare);
         lineTiles.emplace_back(spare);
-        rotateLine(false);
-        rebind();
+        rotateLine(false, lineTiles[8].get());  // the old high spare shows the last cell now
     }
 }
 
@@ -106,7 +95,7 @@ void InGame::linePliersAndLight(int cell, bool vertical) {
     const fw::Rect area = boardRect();
     const fw::Size bmSize = bm->getContentSize();
     const fw::Vec2 origin = boardClip->getPosition() - fw::Vec2(bmSize.width / 2.0f, bmSize.height / 2.0f);
-    const fw::Vec2 at = tileSprites[cell]->getPosition();
+    const fw::Vec2 at = pictures.at(cell)->getPosition();
     if (!vertical) {
         light->setPosition(fw::Vec2(bmSize.width / 2.0f, at.y));
         first->setPosition(origin + fw::Vec2(area.getMinX(), at.y));
@@ -150,7 +139,7 @@ void InGame::lineToDelete(fw::Node*, bool released) {
             for (int cell : group->getTilesI()) {
                 if (cell < 0 || cell >= kCellCount) continue;
                 fw::TintBy* dim = fw::TintBy::create(0.15f, -128, -128, -128);
-                tileSprites[cell]->runAction(fw::Sequence::create(dim, dim->reverse()));
+                pictures.at(cell)->runAction(fw::Sequence::create(dim, dim->reverse()));
                 // The preview only shows the groups; the tiles stay free.
                 swap->getTile(cell)->setState(MyTile::STATE_IDLE);
             }
@@ -185,9 +174,9 @@ void InGame::lineToDelete(fw::Node*, bool released) {
                               : fw::Vec2(cellCentre(lineIndex).x, cellCentre(0).y);
     lineTiles.clear();
     if (k > 0) {
-        for (int cell : cells) lineTiles.emplace_back(tileSprites[cell]);
+        for (int cell : cells) lineTiles.emplace_back(pictures.at(cell));
     } else {
-        for (auto it = cells.rbegin(); it != cells.rend(); ++it) lineTiles.emplace_back(tileSprites[*it]);
+        for (auto it = cells.rbegin(); it != cells.rend(); ++it) lineTiles.emplace_back(pictures.at(*it));
     }
     const int count = std::abs(k);
     for (int t = 0; t < count; ++t) {
@@ -218,22 +207,12 @@ void InGame::lineUpdate(fw::Node*, int k) {
         lineTiles.clear();
         return;
     }
-    std::vector<int> cells = lineCells(lineIndex, lineDirection);
     for (int t = 0; t < count; ++t) {
         fw::Sprite* gone = lineTiles[static_cast<std::size_t>(t)].get();
         if (gone->getParent()) gone->removeFromParent(true);
         // One step against the drag, for the tiles and their sprites alike; the cell it vacated
         // gets the copy that slid in.
-        const bool towardsHigh = k < 0;
-        rotateLine(towardsHigh);
-        fw::RefPtr<fw::Sprite> sprites[8];
-        for (std::size_t q = 0; q < 8; ++q) sprites[q] = tileSprites[cells[q]];
-        for (std::size_t q = 0; q < 8; ++q) {
-            std::size_t from = towardsHigh ? (q + 7) % 8 : (q + 1) % 8;
-            tileSprites[cells[q]] = sprites[from];
-        }
-        const int vacated = towardsHigh ? cells.front() : cells.back();
-        tileSprites[vacated] = lineTiles[static_cast<std::size_t>(8 + t)].get();
+        rotateLine(k < 0, lineTiles[static_cast<std::size_t>(8 + t)].get());
     }
     lineTiles.clear();
 }

@@ -123,7 +123,7 @@ bool InGame::deductCoin(int cost, fw::Node* item) {
     const fw::Size hostSize = host->getContentSize();
     const fw::Vec2 at = item ? centreOf(item)
                              : fw::Vec2(-hostSize.width * 38.0f / 60.0f, hostSize.height * 45.0f / 63.0f);
-    const float rise = tileSprites[0]->getContentSize().height;
+    const float rise = pictures.at(0)->getContentSize().height;
     auto floatUp = [rise] {
         return fw::Sequence::create(
             fw::ScaleTo::create(0.4f, 1.0f), fw::DelayTime::create(0.3f),

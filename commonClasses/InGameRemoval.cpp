@@ -16,7 +16,7 @@ void InGame::createDie(int id) {
     for (int cell : group->getTilesI()) {
         if (cell < 0 || cell >= kCellCount) continue;
         MyTile* tile = swap->getTile(cell);
-        fw::Sprite* sprite = tileSprites[cell];
+        fw::Sprite* sprite = pictures.at(cell);
         if (tile->getAction()) sprite->stopAllActions();
         // Shaking and swimming both change the picture: a shaking tile does not swim.
         tile->stopSwimAction();
@@ -33,7 +33,7 @@ void InGame::createDie(int id) {
     fw::Action* seq =
         fw::Sequence::create(group->getWait(), fw::CallFunc::create([this, id] { deleteDie(nullptr, id); }));
     group->setSeq(seq);
-    tileSprites[id]->runAction(seq);
+    pictures.at(id)->runAction(seq);
 }
 
 void InGame::deleteDie(fw::Node*, int id) {
@@ -81,26 +81,24 @@ void InGame::deleteDie(fw::Node*, int id) {
         if (step.kind == FallStep::kFall) {
             MyTile* above = swap->getTile(step.from);
             above->setState(MyTile::STATE_FALLING);
-            if (step.dying) destroy(tileSprites[i], i);
-            swap->setTile(i, above);
-            tileSprites[i] = tileSprites[step.from];
+            if (step.dying) destroy(pictures.at(i), i);
+            pictures.moveCell(step.from, i);
         } else {
             MyTile* fresh = refillTile(i, moveExisted);
             contentLayer->addChild(fresh);
             fw::Sprite* sprite = fw::Sprite::createWithSpriteFrameName(blockFrame(fresh->getName()));
-            sprite->setPosition(fw::Vec2(tileSprites[i]->getPositionX(), cellCentre(63).y + c));
+            sprite->setPosition(fw::Vec2(pictures.at(i)->getPositionX(), cellCentre(63).y + c));
             sprite->setOpacity(0);
             bm->addChild(sprite);
-            if (step.dying) destroy(tileSprites[i], i);
-            swap->setTile(i, fresh);
-            tileSprites[i] = sprite;
+            if (step.dying) destroy(pictures.at(i), i);
+            pictures.put(i, fresh, sprite);
         }
         swap->getTile(i)->setState(MyTile::STATE_FALLING);
         tileDown(i, step.start, step.order);
     }
 
     swap->removeDieTiles(group.get());
-    if (removalIndex != -1) swap->changeOneTileColor(tileSprites, kCellCount);
+    if (removalIndex != -1) swap->changeOneTileColor(pictures.table(), kCellCount);
 }
 
 MyTile* InGame::refillTile(int cell, bool moveExisted) {
@@ -163,7 +161,7 @@ void InGame::tileDown(int cell, int from, int order) {
     SoundManager::sharedInstance()->playEffectDown();
     fw::Vec2 target = cellCentre(cell) - fw::Vec2(0.0f, 3.0f);
     const float d = static_cast<float>(from - cell) * 0.03f * 0.125f;
-    fw::Sprite* sprite = tileSprites[cell];
+    fw::Sprite* sprite = pictures.at(cell);
     sprite->stopAllActions();
     sprite->setDisplayFrameWithName(blockFrame(swap->getTile(cell)->getName()));
     sprite->runAction(fw::Sequence::create(
@@ -246,7 +244,7 @@ void InGame::bombing(int cell) {
     across->runAction(fw::Sequence::create(fw::Animate::create(numberedAnimation("bomb_h_%d.png", 1, 5, 0.1f, true)),
                                            fw::RemoveSelf::create()));
     fw::Sprite* down = fw::Sprite::create();
-    down->setPosition(fw::Vec2(tileSprites[cell]->getPositionX(), bm->getContentSize().height / 2.0f));
+    down->setPosition(fw::Vec2(pictures.at(cell)->getPositionX(), bm->getContentSize().height / 2.0f));
     bm->addChild(down);
     down->runAction(fw::Sequence::create(fw::Animate::create(numberedAnimation("bomb_v_%d.png", 1, 5, 0.1f)),
                                          fw::RemoveSelf::create()));

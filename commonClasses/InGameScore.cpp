@@ -17,12 +17,12 @@ void InGame::addScoreAnim(int cell) {
 
     fw::LabelBMFont* points = score->getShowN();
     const fw::Size bmSize = bm->getContentSize();
-    const fw::Sprite* over = cell % 8 == 7 ? tileSprites[cell - 1] : tileSprites[cell];
+    const fw::Sprite* over = cell % 8 == 7 ? pictures.at(cell - 1) : pictures.at(cell);
     points->setPosition(boardClip->getPositionX() - bmSize.width / 2.0f + over->getPositionX(),
-                        boardClip->getPositionY() - bmSize.height / 2.0f + tileSprites[cell]->getPositionY());
+                        boardClip->getPositionY() - bmSize.height / 2.0f + pictures.at(cell)->getPositionY());
     points->setScale(0.0f);
     contentLayer->addChild(points);
-    const float rise = tileSprites[0]->getContentSize().height;
+    const float rise = pictures.at(0)->getContentSize().height;
     auto leave = [rise] {
         return fw::Spawn::create(fw::MoveBy::create(0.7f, fw::Vec2(0.0f, rise)), fw::FadeOut::create(0.7f));
     };

@@ -94,12 +94,7 @@ void InGame::touchOffBoard() {
     comboFailAction();
     bool heavy = score->getIsHot() && (mode == Swap::MODE_CLICK || mode == Swap::MODE_LINE);
     hotTime -= heavy ? 10.0f : 0.5f;
-    int selected = swap->getFirstTouchedIndex();
-    if (selected != -1) {
-        bubbleBroken(tileSprites[selected], 0.0f);
-        swap->getTile(selected)->setState(MyTile::STATE_IDLE);
-        swap->setFirstTouchedIndex(-1);
-    }
+    pictures.deselect();
 }
 
 void InGame::grabLine(int cell, const fw::Vec2& p) {
@@ -114,14 +109,12 @@ void InGame::grabLine(int cell, const fw::Vec2& p) {
         return;
     }
     lineDragging = true;
+    // The cursor's select press picks the line (its direction keys then drag it); a second one drops it.
     if (Helper::getIsAndroidTV() || cursorTouch) {
-        int selected = swap->getFirstTouchedIndex();
-        if (selected == -1) {
-            swap->setFirstTouchedIndex(cell);
-            animSelect(nullptr, tileSprites[cell]);
+        if (pictures.selected() == -1) {
+            pictures.select(cell);
         } else {
-            swap->setFirstTouchedIndex(-1);
-            bubbleBroken(tileSprites[cell], 0.0f);
+            pictures.deselect();
         }
     }
     touchStart = lineTouchPoint = p;
@@ -133,7 +126,7 @@ void InGame::grabLine(int cell, const fw::Vec2& p) {
 void InGame::clearHintsOnTouch(int cell) {
     if (contains(hintTiles, cell)) {
         for (int hinted : hintTiles) {
-            if (hinted >= 0 && hinted < kCellCount) tileSprites[hinted]->removeAllChildren(true);
+            if (hinted >= 0 && hinted < kCellCount) pictures.at(hinted)->removeAllChildren(true);
         }
     }
     hintTiles.clear();
@@ -147,7 +140,7 @@ void InGame::tapCell(int cell, const fw::Vec2&) {
     } else if (swap->allowClick(cell)) {
         score->setComboCount(score->getComboCount() + 1);
         comboAction(score->getComboCount());
-        deleteDie(tileSprites[cell], cell);
+        deleteDie(pictures.at(cell), cell);
     } else {
         SoundManager::sharedInstance()->playEffectExchangeFail();
         hotTime -= score->getIsHot() ? 10.0f : 0.5f;
@@ -177,39 +170,32 @@ void InGame::pairCell(int cell, const fw::Vec2&) {
     const bool isBomb = tile->getColor() == MyTile::BOMB_COLOR;
     // ripples, classic, jumple: select a tile, then pair it.
     SoundManager* sound = SoundManager::sharedInstance();
-    int f = swap->getFirstTouchedIndex();
+    const int f = pictures.selected();
     if (cell == f) {
         sound->playEffectExchangeFail();
         if (score->getIsHot()) hotTime -= 10.0f;
         comboFailAction();
-        tile->setState(MyTile::STATE_IDLE);
-        swap->setFirstTouchedIndex(-1);
-        bubbleBroken(tileSprites[cell], 0.0f);
+        pictures.deselect();
         return;
     }
     if (tile->getState() != MyTile::STATE_IDLE) {
         sound->playEffectExchangeFail();
         comboFailAction();
-        if (f != -1) {
-            bubbleBroken(tileSprites[f], 0.0f);
-            swap->getTile(f)->setState(MyTile::STATE_IDLE);
-            swap->setFirstTouchedIndex(-1);
-        }
+        pictures.deselect();
         return;
     }
-    tile->setState(MyTile::STATE_MARKED);
     if (f == -1) {
         if (isBomb) {
             detonate(cell);
         } else {
-            swap->setFirstTouchedIndex(cell);
-            animSelect(nullptr, tileSprites[cell]);
+            pictures.select(cell);
         }
         return;
     }
 
+    tile->setState(MyTile::STATE_MARKED);                        // the second end of the move
     if (!kPairRules[swap->getIsSwap()](*this, f, cell)) return;  // the selection moved to `cell`
-    swap->setFirstTouchedIndex(-1);
+    pictures.takeSelection();
 }
 
 void InGame::detonate(int cell) {
@@ -221,10 +207,9 @@ void InGame::detonate(int cell) {
     swap->setHaveBomb(false);
     score->setIsBomb(true);
     swap->addLinkBombTo(cell, !selectModes);
-    deleteDie(tileSprites[cell], cell);
+    deleteDie(pictures.at(cell), cell);
     score->setIsBomb(false);
     bombing(cell);
-    if (selectModes) swap->setFirstTouchedIndex(-1);
 }
 
 fw::FiniteTimeAction* InGame::jumpTo(const fw::Vec2& target) {
@@ -241,8 +226,8 @@ void InGame::pairJumple(int f, int cell) {
         failedPair(f, cell);
         return;
     }
-    fw::Sprite* first = tileSprites[f];
-    fw::Sprite* second = tileSprites[cell];
+    fw::Sprite* first = pictures.at(f);
+    fw::Sprite* second = pictures.at(cell);
     fw::Vec2 firstAt = first->getPosition();
     fw::Vec2 secondAt = second->getPosition();
     bm->reorderChild(second, 0);
@@ -261,8 +246,8 @@ void InGame::failedPair(int f, int cell) {
     if (MyTile::isLink(f, cell)) {
         nexchange(f, cell);
     } else {
-        bubbleBroken(tileSprites[f], 0.0f);
-        bubbleBroken(tileSprites[cell], 0.0f);
+        bubbleBroken(pictures.at(f), 0.0f);
+        bubbleBroken(pictures.at(cell), 0.0f);
     }
 }
 
@@ -283,9 +268,9 @@ void InGame::pairRipples(int f, int cell) {
     if (MyTile::isLink(f, cell)) {
         exchangeTile(f, cell);
     } else {
-        fw::Sprite* fromF = tileSprites[f];
-        fw::Sprite* fromCell = tileSprites[cell];
-        std::swap(tileSprites[f], tileSprites[cell]);
+        fw::Sprite* fromF = pictures.at(f);
+        fw::Sprite* fromCell = pictures.at(cell);
+        pictures.followExchange(f, cell);
         bm->reorderChild(fromCell, 0);
         bm->reorderChild(fromF, 0);
         atF->setState(MyTile::STATE_MOVING);
@@ -303,16 +288,15 @@ void InGame::pairRipples(int f, int cell) {
 bool InGame::pairClassic(int f, int cell) {
     SoundManager* sound = SoundManager::sharedInstance();
     if (!MyTile::isLink(f, cell)) {
-        bubbleBroken(tileSprites[f], 0.0f);
-        swap->getTile(f)->setState(MyTile::STATE_IDLE);
+        // Not a neighbour: the selection is dropped, and moves to `cell` unless that is a bomb.
+        pictures.deselect();
         if (swap->getTile(cell)->getColor() == MyTile::BOMB_COLOR) {
             detonate(cell);
             return true;
         }
         sound->playEffectExchangeFail();
         comboFailAction();
-        swap->setFirstTouchedIndex(cell);
-        animSelect(nullptr, tileSprites[cell]);
+        pictures.select(cell);
         return false;
     }
     bool accepted = swap->allowSwap(f, cell) != 0;
@@ -340,8 +324,9 @@ void InGame::touchMove(const fw::Vec2& point) {
     if (mode == Swap::MODE_CLICK) return;
     fw::Vec2 p = bm->convertToNodeSpace(point);
     if (mode != Swap::MODE_LINE) {
-        int f = swap->getFirstTouchedIndex();
-        if (f != -1 && distance(p, tileSprites[f]->getPosition()) > (dragCell() + 3.0f) / 2.0f) touchBegan(point);
+        const int f = pictures.selected();
+        if (f != -1 && distance(p, pictures.at(f)->getPosition()) > (dragCell() + 3.0f) / 2.0f)
+            touchBegan(point);
         return;
     }
     if (!lineDragging) return;
@@ -349,13 +334,7 @@ void InGame::touchMove(const fw::Vec2& point) {
     cancelTimer(this, &InGame::updateLineTimeToHint);
     float moved = distance(p, touchStart);
     if (moved < 3.0f) return;
-    if (Helper::getIsAndroidTV() || cursorTouch) {
-        int selected = swap->getFirstTouchedIndex();
-        if (selected != -1) {
-            bubbleBroken(tileSprites[selected], 0.0f);
-            swap->setFirstTouchedIndex(-1);
-        }
-    }
+    if (Helper::getIsAndroidTV() || cursorTouch) pictures.deselect();
     if (moved >= dragCell() / 4.0f && lineDirection != 0) {
         lineToMove(p);
         scheduleOnce(&InGame::updateLineTimeToHint, 0.5f);
@@ -371,9 +350,9 @@ void InGame::touchMove(const fw::Vec2& point) {
     const float c2 = dragCell();
     std::vector<int> cells = lineCells(lineIndex, direction);
     lineTiles.clear();
-    for (int c : cells) lineTiles.emplace_back(tileSprites[c]);
-    fw::Sprite* low = tileSprites[cells.front()];
-    fw::Sprite* high = tileSprites[cells.back()];
+    for (int c : cells) lineTiles.emplace_back(pictures.at(c));
+    fw::Sprite* low = pictures.at(cells.front());
+    fw::Sprite* high = pictures.at(cells.back());
     fw::Sprite* highSpare = spareOf(cells.front());
     fw::Sprite* lowSpare = spareOf(cells.back());
     if (direction == 1) {
@@ -441,7 +420,7 @@ void InGame::executeKeyPadEvent(int code) {
         if (!line) touchEnd(p);
     } else if (RemoteKeyCode::isDirectionPressed(code)) {
         // In line mode the direction keys are a stick that drags the selected row or column.
-        if (line && swap->getFirstTouchedIndex() != -1) {
+        if (line && pictures.selected() != -1) {
             if (stickDirection == -1) {
                 stickPoint = p;
                 remoteController->getMenuController()->setIsEnable(false);
@@ -503,7 +482,7 @@ void InGame::updateStickMove(float dt) {
 bool InGame::checkAllowTouchandMove() {
     if (!lineTiles.empty()) return false;
     for (int i = 0; i < kCellCount; ++i) {
-        if (static_cast<int>(distance(tileSprites[i]->getPosition(), cellCentre(i))) != 0) return false;
+        if (static_cast<int>(distance(pictures.at(i)->getPosition(), cellCentre(i))) != 0) return false;
     }
     return true;
 }
@@ -555,7 +534,7 @@ void InGame::clickFail(int cell, bool grey) {
         // A swim would paint over the grey picture; the tile swims again later.
         if (grey) shown->stopSwimAction();
         std::string kind = shown->getName();
-        tileSprites[c]->setDisplayFrameWithName(grey ? "blocks_" + kind + "_gray.png" : blockFrame(kind));
+        pictures.at(c)->setDisplayFrameWithName(grey ? "blocks_" + kind + "_gray.png" : blockFrame(kind));
     };
     show(cell);
     const int row = cell / 8, column = cell % 8;
@@ -568,8 +547,8 @@ void InGame::clickFail(int cell, bool grey) {
 }
 
 void InGame::exchangeTile(int a, int b) {
-    fw::Sprite* spriteA = tileSprites[a];
-    fw::Sprite* spriteB = tileSprites[b];
+    fw::Sprite* spriteA = pictures.at(a);
+    fw::Sprite* spriteB = pictures.at(b);
     swap->getTile(a)->setState(MyTile::STATE_MOVING);
     swap->getTile(b)->setState(MyTile::STATE_MOVING);
     for (fw::Sprite* sprite : {spriteB, spriteA}) {
@@ -587,12 +566,12 @@ void InGame::exchangeTile(int a, int b) {
                                             fw::CallFunc::create([this, a] { changeStateTrue(nullptr, a); })));
     bubbleBroken(spriteA, 0.3f);
     bubbleBroken(spriteB, 0.3f);
-    std::swap(tileSprites[a], tileSprites[b]);
+    pictures.followExchange(a, b);
 }
 
 void InGame::nexchange(int a, int b) {
     SoundManager::sharedInstance()->playEffectExchangeFail();
-    ExchangeFail* wobble = ExchangeFail::exchangeFail(tileSprites, swap.get());
+    ExchangeFail* wobble = ExchangeFail::exchangeFail(pictures.table(), swap.get());
     wobble->setBm(bm.get());
     contentLayer->addChild(wobble);
     wobble->release();
@@ -603,7 +582,7 @@ void InGame::changeStateTrue(fw::Node*, int cell) {
     MyTile* tile = swap->getTile(cell);
     if (!tile) return;
     tile->setState(tile->getBaState());
-    fw::Sprite* sprite = tileSprites[cell];
+    fw::Sprite* sprite = pictures.at(cell);
     if (sprite->getChildByTag(kBubbleTag)) sprite->removeChildByTag(kBubbleTag, true);
     sprite->setDisplayFrameWithName(blockFrame(tile->getName()));
 }

@@ -51,8 +51,7 @@ protected:
         swap->getDieTiles().push_back(group);
         swap->getTile(40)->setState(MyTile::STATE_FALLING);
         swap->getTile(44)->setState(MyTile::STATE_MOVING);
-        swap->getTile(30)->setState(MyTile::STATE_MARKED);
-        swap->setFirstTouchedIndex(30);
+        inspect(game).select(30);
         return group;
     }
 };

@@ -15,6 +15,7 @@
 #include "DesktopInput.h"
 #include "DesktopWindow.h"
 #include "GameHooks.h"
+#include "QuitSignals.h"
 #include "SceneDump.h"
 #include "ScriptWaits.h"
 #include "Simulation.h"
@@ -95,6 +96,9 @@ void registerStartTargets() {
 
 int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     fw::setDebugLogging(options.verbose);
+    // The quit signals are the frame loop's own (QuitSignals): SDL would hook them only where they
+    // were left at their default when it started.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     registerStartTargets();
     StartTargets::getInstance().setOptions(options);
     const StartTarget* target = nullptr;
@@ -296,10 +300,17 @@ int runLauncher(const LaunchOptions& options, const std::string& argv0) {
     // take one step per turn of the loop, as fast as the logic goes.
     fw::FramePacer pacer;
     bool started = false;
+    // From here on Ctrl+C, SIGTERM and SIGHUP end the run at the next step, as the window's close does.
+    QuitSignals quitSignals;
     // One logic step: the window's events and the script's lines of this step first, as if every
     // step were a frame of its own.
     auto oneStep = [&](bool draw) {
         if (stop || !moreFrames()) return;
+        if (const int signal = QuitSignals::caught()) {
+            fw::log("tidepool: %s; the run ends as when the window is closed", QuitSignals::name(signal));
+            stop = true;
+            return;
+        }
         if (window && !pumpDesktopEvents(*app, *desktop, options.tv)) {
             stop = true;
             return;

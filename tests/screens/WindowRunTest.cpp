@@ -6,15 +6,20 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
-#include <fstream>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "LauncherRun.h"
@@ -430,5 +435,80 @@ TEST_F(WindowRunTest, gameKeysPauseResumeAndAskForAHint) {
             coinsShown |= n->shown() || c.paused;  // paused, the coin bar hides behind the pause bar
         }
         EXPECT_TRUE(coinsShown) << "no " << c.coins << " coins on show";
+    }
+}
+
+// Ctrl+C in the terminal, SIGTERM and a closed terminal end the game as closing its window does:
+// a clean exit, the run's closing line, and the store kept (the coins a hint cost stay spent). A
+// shell's background job starts with SIGINT ignored; the game still ends on it.
+TEST_F(WindowRunTest, aQuitSignalEndsTheGameAsClosingTheWindowDoes) {
+    struct Case {
+        const char* name;
+        int signal;
+        const char* signalName;
+        bool ignoredOnStart;
+    } cases[] = {
+        {"sigint", SIGINT, "SIGINT", false},
+        {"sigint-ignored-on-start", SIGINT, "SIGINT", true},
+        {"sigterm", SIGTERM, "SIGTERM", false},
+        {"sighup", SIGHUP, "SIGHUP", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(std::system(("rm -rf '" + data + "'").c_str()), 0);
+        const std::string base = folder + "/" + c.name;
+        // The help card away, a hint bought with H (100 coins), then a picture to say it is done.
+        std::ofstream(base + ".script") << "at 40 down 200 360\nat 42 up 200 360\nat 420 window key H press\n"
+                                           "at 430 screenshot "
+                                        << base << "-ready.png\n";
+        const pid_t game = fork();
+        ASSERT_GE(game, 0);
+        if (game == 0) {
+            std::signal(SIGINT, c.ignoredOnStart ? SIG_IGN : SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
+            std::signal(SIGHUP, SIG_DFL);
+            setenv("DISPLAY", display->name().c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (std::freopen((base + ".log").c_str(), "w", stderr) == nullptr) _exit(126);
+            const std::string script = base + ".script", dataDir = data;
+            execl(TIDEPOOL_LAUNCHER, TIDEPOOL_LAUNCHER, "--seed", "5", "--lang", "en", "--data-dir",
+                  dataDir.c_str(), "--start", "game", "--mode", "2", "--speed", "4", "--script",
+                  script.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Its picture, then the signal; then a clean end, each with a generous deadline.
+        bool ready = false;
+        for (int i = 0; i < 1200 && !ready; ++i) {
+            ready = std::ifstream(base + "-ready.png").good() &&
+                    readAll(base + ".log").find("-ready.png") != std::string::npos;
+            if (!ready) usleep(50000);
+        }
+        kill(game, c.signal);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 600 && ended == 0; ++i) {
+            ended = waitpid(game, &status, WNOHANG);
+            if (ended == 0) usleep(50000);
+        }
+        if (ended == 0) {
+            kill(game, SIGKILL);
+            waitpid(game, &status, 0);
+        }
+        log = readAll(base + ".log");
+        ASSERT_TRUE(ready) << "the game did not reach its picture\n" << log;
+        ASSERT_NE(ended, 0) << "the game was still running 30 s after the signal\n" << log;
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by quitting\n" << log;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+        EXPECT_NE(log.find(std::string("tidepool: ") + c.signalName), std::string::npos) << log;
+        EXPECT_NE(log.find(" logic steps; frames drawn"), std::string::npos) << "the run's closing line\n"
+                                                                             << log;
+
+        // The next run finds the coins the hint left.
+        ASSERT_EQ(run(std::string(c.name) + "-after", "--start game --mode 2 --speed 4", "at 120 quit\n"), 0)
+            << log;
+        ASSERT_NE(scene, nullptr) << log;
+        EXPECT_FALSE(
+            scene->findAll([](const DumpedNode& n) { return n.hasText && n.text == "1900"; }).empty())
+            << "the coins were not stored";
     }
 }

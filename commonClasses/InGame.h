@@ -13,13 +13,13 @@
 #include "MyLayer.h"
 #include "core/Geometry.h"
 #include "core/RefPtr.h"
+#include "ui/MenuItem.h"
 
 namespace fw {
 class Action;
 class FiniteTimeAction;
 class LabelBMFont;
 class Menu;
-class MenuItem;
 class Node;
 class Ref;
 class Scene;
@@ -310,6 +310,9 @@ private:
     void pauseHelp(fw::Ref* sender);
     void pauseQuit(fw::Ref* sender);
     void pauseRestart(fw::Ref* sender);
+    // The pause bar's yes / no `question` (shown text) on the tip frame, over any dialog open before;
+    // no closes it, yes runs `onYes`.
+    void openQuestion(const std::string& question, fw::MenuItem::Callback onYes);
     void pauseSound(fw::Ref* sender);
     void restartGameNoBtn(fw::Ref* sender);
     fw::Sprite* helpAction(int mode);

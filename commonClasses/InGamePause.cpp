@@ -269,7 +269,7 @@ void InGame::pauseHelp(fw::Ref*) {
     }
 }
 
-void InGame::pauseQuit(fw::Ref*) {
+void InGame::openQuestion(const std::string& question, fw::MenuItem::Callback onYes) {
     SoundManager::sharedInstance()->playEffectBTNOther();
     if (dialogFrame) {
         unregisterFromCursor(remoteController, dialogMenu);
@@ -280,12 +280,11 @@ void InGame::pauseQuit(fw::Ref*) {
     dialogFrame->setPosition(win.width / 2.0f, win.height / 2.0f);
     contentLayer->addChild(dialogFrame, 12);
     const fw::Size size = dialogFrame->getContentSize();
-    fw::LabelBMFont* question =
-        fw::LabelBMFont::create(QRNLocalizedString::getStringByKey("INGAME_QUIT"), DefinePictureName::sQRNfont1White);
-    question->setPosition(centreOf(dialogFrame));
-    dialogFrame->addChild(question);
+    fw::LabelBMFont* text = fw::LabelBMFont::create(question, DefinePictureName::sQRNfont1White);
+    text->setPosition(centreOf(dialogFrame));
+    dialogFrame->addChild(text);
     fw::MenuItemSprite* no = captionButton("INGAME_NO", fw::menuCallback(this, &InGame::restartGameNoBtn));
-    fw::MenuItemSprite* yes = captionButton("INGAME_YES", fw::menuCallback(this, &InGame::yesQuit));
+    fw::MenuItemSprite* yes = captionButton("INGAME_YES", std::move(onYes));
     const fw::Size button = no->getContentSize();
     dialogMenu = fw::Menu::create(no, yes);
     dialogMenu->alignItemsHorizontallyWithPadding(button.width);
@@ -294,29 +293,14 @@ void InGame::pauseQuit(fw::Ref*) {
     registerWithCursor(remoteController, dialogMenu);
 }
 
+void InGame::pauseQuit(fw::Ref*) {
+    // Literal keys, so the pack check sees the texts the bar asks for.
+    openQuestion(QRNLocalizedString::getStringByKey("INGAME_QUIT"), fw::menuCallback(this, &InGame::yesQuit));
+}
+
 void InGame::pauseRestart(fw::Ref*) {
-    SoundManager::sharedInstance()->playEffectBTNOther();
-    if (dialogFrame) {
-        unregisterFromCursor(remoteController, dialogMenu);
-        dialogFrame->removeFromParent(true);
-    }
-    const fw::Size win = fw::Director::getInstance().getWinSize();
-    dialogFrame = fw::Sprite::createWithSpriteFrameName("tip_frame.png");
-    dialogFrame->setPosition(win.width / 2.0f, win.height / 2.0f);
-    contentLayer->addChild(dialogFrame, 12);
-    const fw::Size size = dialogFrame->getContentSize();
-    fw::LabelBMFont* question = fw::LabelBMFont::create(QRNLocalizedString::getStringByKey("INGAME_RESTART"),
-                                                        DefinePictureName::sQRNfont1White);
-    question->setPosition(centreOf(dialogFrame));
-    dialogFrame->addChild(question);
-    fw::MenuItemSprite* no = captionButton("INGAME_NO", fw::menuCallback(this, &InGame::restartGameNoBtn));
-    fw::MenuItemSprite* yes = captionButton("INGAME_YES", fw::menuCallback(this, &InGame::restartGame));
-    const fw::Size button = no->getContentSize();
-    dialogMenu = fw::Menu::create(no, yes);
-    dialogMenu->alignItemsHorizontallyWithPadding(button.width);
-    dialogMenu->setPosition(size.width / 2.0f, size.height / 2.0f - button.height * 3.0f / 4.0f);
-    dialogFrame->addChild(dialogMenu, 1);
-    registerWithCursor(remoteController, dialogMenu);
+    openQuestion(QRNLocalizedString::getStringByKey("INGAME_RESTART"),
+                 fw::menuCallback(this, &InGame::restartGame));
 }
 
 void InGame::pauseSound(fw::Ref* sender) {

@@ -1,11 +1,13 @@
-#include "PlayTestSupport.h"
+#include <set>
 
+#include "LocalLists.h"
+#include "PlayTestSupport.h"
 #include "QRNLocalizedString.h"
 #include "SoundManager.h"
-
 #include "actions/Actions.h"
-
-#include <set>
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "store/UserDefault.h"
 
 namespace {
 
@@ -224,6 +226,54 @@ TEST_F(ToolsTest, thePauseBarStopsTheBoardAndResumeBringsTheToolsBack) {
     step(1.0f);
     EXPECT_LT(game->getTimeLeft(), clock);
     EXPECT_FALSE(inspect(game).cellSprite(0)->getPosition() == at) << "the sprite moves again";
+}
+
+TEST_F(ToolsTest, thePauseBarsQuestionsAskTheirOwnTextAndLeadToTheirOwnScreen) {
+    struct Case {
+        const char* name;
+        size_t button;  // on the pause bar
+        const char* key;
+        int toScene;  // the waiting screen's target after yes: 5 a new game, 6 the versus screen
+    };
+    const Case cases[] = {{"restart", 3, "INGAME_RESTART", 5}, {"quit", 2, "INGAME_QUIT", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play(Swap::MODE_RIPPLES, playtest::kDiagonals);
+        press(InGame::kToolPause);
+        pressPauseBar(1);         // help
+        pressPauseBar(c.button);  // over the help card, which goes
+        int dialogs = 0;
+        for (fw::Node* child : game->getContentLayer()->getChildren()) dialogs += child->getZOrder() == 12;
+        EXPECT_EQ(dialogs, 1);
+        ASSERT_NE(inspect(game).dialogFrame(), nullptr);
+        EXPECT_EQ(labelsShowing(inspect(game).dialogFrame(), QRNLocalizedString::getStringByKey(c.key)), 1);
+        ASSERT_NE(inspect(game).dialogMenu(), nullptr);
+        ASSERT_EQ(inspect(game).dialogMenu()->getChildrenCount(), 2u);
+
+        // No closes the question and leaves the game paused.
+        dynamic_cast<fw::MenuItem*>(inspect(game).dialogMenu()->getChildren()[0])->activate();
+        EXPECT_EQ(inspect(game).dialogFrame(), nullptr);
+        EXPECT_TRUE(game->isPaused());
+
+        // Yes leaves the game for its own screen (no interstitial is due once an advert was clicked).
+        fw::UserDefault::getInstance()->setBoolForKey("AdmobHidden", true);
+        pressPauseBar(c.button);
+        fw::RefPtr<fw::MenuItem> yes(
+            dynamic_cast<fw::MenuItem*>(inspect(game).dialogMenu()->getChildren()[1]));
+        ASSERT_NE(yes.get(), nullptr);
+        {
+            // Held while it answers, as the menu's touch handling holds the layer: it leaves inside.
+            fw::RefPtr<InGame> answering(game);
+            yes->activate();
+        }
+        game = nullptr;
+        step(1.2f);
+        fw::Scene* running = fw::Director::getInstance().getRunningScene();
+        ASSERT_NE(running, nullptr);
+        auto* lists = dynamic_cast<LocalLists*>(running->getChildByTag(LocalLists::kLayerTag));
+        ASSERT_NE(lists, nullptr) << "the waiting screen follows";
+        EXPECT_EQ(lists->getToScene(), c.toScene);
+    }
 }
 
 TEST_F(ToolsTest, buyingTimeCostsThreeHundredAndAddsFifteenSeconds) {

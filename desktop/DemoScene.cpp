@@ -125,6 +125,53 @@ fw::Sprite* swimmingFish(fw::Texture2D* frameA, fw::Texture2D* frameB, const Vec
     return fish;
 }
 
+// Bubbles rise through a porthole at `portAt`: a clipped window in a sand-coloured frame.
+void addPorthole(fw::Scene* scene, const Vec2& portAt, float unit) {
+    fw::Size port(220 * unit, 260 * unit);
+    fw::LayerColor* frame =
+        fw::LayerColor::create(Color4B(200, 155, 90, 255), port.width + 16 * unit, port.height + 16 * unit);
+    frame->setPosition(portAt - Vec2(8 * unit, 8 * unit));
+    scene->addChild(frame);
+    fw::ClippingNode* window = fw::ClippingNode::create(fw::Rect(Vec2(), port));
+    window->setPosition(portAt);
+    window->addChild(fw::LayerColor::create(Color4B(95, 184, 230, 255), port.width, port.height));
+    fw::Animation* shimmer = fw::Animation::createWithSpriteFrames(
+        {fw::SpriteFrame::createWithTexture(bubbleTexture(0.0f), fw::Rect(0, 0, 40, 40)),
+         fw::SpriteFrame::createWithTexture(bubbleTexture(1.5f), fw::Rect(0, 0, 40, 40)),
+         fw::SpriteFrame::createWithTexture(bubbleTexture(3.0f), fw::Rect(0, 0, 40, 40))},
+        0.2f);
+    for (int i = 0; i < 7; ++i) {
+        fw::Sprite* bubble = fw::Sprite::createWithSpriteFrame(shimmer->getFrames()[0].get());
+        float x = port.width * (0.15f + 0.7f * float((i * 37) % 10) / 10.0f);
+        float y = port.height * (float(i) / 7.0f) - 30 * unit;
+        bubble->setPosition(x, y);
+        bubble->setScale(unit * (0.6f + 0.1f * float(i % 4)));
+        bubble->runAction(fw::RepeatForever::create(fw::Animate::create(shimmer)));
+        // Rise past the top (where the clip cuts them), then start again below the bottom.
+        float rise = port.height + 60 * unit;
+        float seconds = 3.0f + 0.4f * float(i % 3);
+        float firstPart = (rise - (y + 30 * unit)) / rise;
+        auto reset = [rise](fw::Node* n) { n->setPositionY(n->getPositionY() - rise); };
+        auto cycle = [rise, seconds, reset] {
+            return fw::RepeatForever::create(fw::Sequence::create(fw::MoveBy::create(seconds, Vec2(0, rise)),
+                                                                  fw::CallFuncN::create(reset)));
+        };
+        bubble->runAction(
+            fw::Sequence::create(fw::MoveBy::create(seconds * firstPart, Vec2(0, rise * firstPart)),
+                                 fw::CallFuncN::create([reset, cycle](fw::Node* n) {
+                                     reset(n);
+                                     n->runAction(cycle());
+                                 })));
+        window->addChild(bubble);
+    }
+    scene->addChild(window);
+    // A bubble half outside the porthole: only the part inside shows.
+    fw::Sprite* cut = fw::Sprite::createWithSpriteFrame(shimmer->getFrames()[2].get());
+    cut->setScale(2.0f * unit);
+    cut->setPosition(0, port.height * 0.6f);
+    window->addChild(cut);
+}
+
 }  // namespace
 
 fw::Scene* createDemoScene() {
@@ -175,49 +222,6 @@ fw::Scene* createDemoScene() {
     star->runAction(fw::RepeatForever::create(fw::RotateBy::create(6.0f, 360)));
     scene->addChild(star);
 
-    // Bubbles rise through a porthole: a clipped window in a sand-coloured frame.
-    fw::Size port(220 * unit, 260 * unit);
-    Vec2 portAt(origin.x + visible.width * 0.62f, h * 0.12f);
-    fw::LayerColor* frame = fw::LayerColor::create(Color4B(200, 155, 90, 255), port.width + 16 * unit,
-                                                   port.height + 16 * unit);
-    frame->setPosition(portAt - Vec2(8 * unit, 8 * unit));
-    scene->addChild(frame);
-    fw::ClippingNode* window = fw::ClippingNode::create(fw::Rect(Vec2(), port));
-    window->setPosition(portAt);
-    window->addChild(fw::LayerColor::create(Color4B(95, 184, 230, 255), port.width, port.height));
-    fw::Animation* shimmer = fw::Animation::createWithSpriteFrames(
-        {fw::SpriteFrame::createWithTexture(bubbleTexture(0.0f), fw::Rect(0, 0, 40, 40)),
-         fw::SpriteFrame::createWithTexture(bubbleTexture(1.5f), fw::Rect(0, 0, 40, 40)),
-         fw::SpriteFrame::createWithTexture(bubbleTexture(3.0f), fw::Rect(0, 0, 40, 40))},
-        0.2f);
-    for (int i = 0; i < 7; ++i) {
-        fw::Sprite* bubble = fw::Sprite::createWithSpriteFrame(shimmer->getFrames()[0].get());
-        float x = port.width * (0.15f + 0.7f * float((i * 37) % 10) / 10.0f);
-        float y = port.height * (float(i) / 7.0f) - 30 * unit;
-        bubble->setPosition(x, y);
-        bubble->setScale(unit * (0.6f + 0.1f * float(i % 4)));
-        bubble->runAction(fw::RepeatForever::create(fw::Animate::create(shimmer)));
-        // Rise past the top (where the clip cuts them), then start again below the bottom.
-        float rise = port.height + 60 * unit;
-        float seconds = 3.0f + 0.4f * float(i % 3);
-        float firstPart = (rise - (y + 30 * unit)) / rise;
-        auto reset = [rise](fw::Node* n) { n->setPositionY(n->getPositionY() - rise); };
-        auto cycle = [rise, seconds, reset] {
-            return fw::RepeatForever::create(
-                fw::Sequence::create(fw::MoveBy::create(seconds, Vec2(0, rise)), fw::CallFuncN::create(reset)));
-        };
-        bubble->runAction(fw::Sequence::create(fw::MoveBy::create(seconds * firstPart, Vec2(0, rise * firstPart)),
-                                               fw::CallFuncN::create([reset, cycle](fw::Node* n) {
-                                                   reset(n);
-                                                   n->runAction(cycle());
-                                               })));
-        window->addChild(bubble);
-    }
-    scene->addChild(window);
-    // A bubble half outside the porthole: only the part inside shows.
-    fw::Sprite* cut = fw::Sprite::createWithSpriteFrame(shimmer->getFrames()[2].get());
-    cut->setScale(2.0f * unit);
-    cut->setPosition(0, port.height * 0.6f);
-    window->addChild(cut);
+    addPorthole(scene, Vec2(origin.x + visible.width * 0.62f, h * 0.12f), unit);
     return scene;
 }

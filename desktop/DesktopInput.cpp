@@ -78,15 +78,112 @@ void stickAxis(SDL_JoystickID id, int axis, int value, fw::InputQueue* input) {
     held = wanted;
 }
 
+// The left button is touch 0 while it is held; a motion without it is no touch.
+bool mouseDown = false;
+
+void mouseEvent(const SDL_Event& e, fw::InputQueue* input) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown = true;
+                input->pushTouch(fw::InputEvent::Kind::TouchBegan, 0,
+                                 fw::Vec2(float(e.button.x), float(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown) {
+                input->pushTouch(fw::InputEvent::Kind::TouchMoved, 0,
+                                 fw::Vec2(float(e.motion.x), float(e.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                mouseDown = false;
+                input->pushTouch(fw::InputEvent::Kind::TouchEnded, 0,
+                                 fw::Vec2(float(e.button.x), float(e.button.y)));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void keyUp(const SDL_KeyboardEvent& event, bool tv, fw::InputQueue* input) {
+    const SDL_Keycode key = event.keysym.sym;
+    // Space is a letter while a text field has the keyboard; on TV boxes it is nothing.
+    const bool typing = fw::IMEDispatcher::getInstance()->hasAttachedDelegate();
+    if (remoteKeyFor(key) && !(key == SDLK_SPACE && (typing || tv)) && !(typing && remoteKeyFor(key) == 5)) {
+        input->pushRemoteKey(remoteKeyFor(key), false);
+    }
+}
+
+void keyDown(const SDL_KeyboardEvent& event, bool tv, fw::InputQueue* input) {
+    const SDL_Keycode key = event.keysym.sym;
+    const bool typing = fw::IMEDispatcher::getInstance()->hasAttachedDelegate();
+    const int remote = remoteKeyFor(key);
+    // Held arrows repeat (the cursor jumps on); nothing else does.
+    if (event.repeat && !(remote >= 1 && remote <= 4)) return;
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && typing) {
+        input->pushText("\n");  // Enter closes the text field's keyboard
+    } else if (remote && !(key == SDLK_SPACE && (typing || tv))) {
+        input->pushRemoteKey(remote, true);
+    } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+        input->pushKey(fw::InputEvent::Kind::Back);
+    } else if (key == SDLK_BACKSPACE) {
+        input->pushKey(fw::InputEvent::Kind::Backspace);
+    } else if (key == SDLK_MENU || key == SDLK_F1) {
+        input->pushKey(fw::InputEvent::Kind::Menu);
+    } else if ((key == SDLK_p || key == SDLK_h) && !typing) {
+        pressGameKey(key == SDLK_p ? GameKey::Pause : GameKey::Hint);
+    }
+}
+
+void controllerAdded(int deviceIndex) {
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (!controllers().count(id)) {
+            controllers()[id] = pad;
+            fw::log("tidepool: game controller \"%s\" plugged in", SDL_GameControllerName(pad));
+        } else {
+            SDL_GameControllerClose(pad);  // already open: this only dropped the extra reference
+        }
+    }
+}
+
+void controllerRemoved(SDL_JoystickID id, fw::InputQueue* input) {
+    auto it = controllers().find(id);
+    if (it != controllers().end()) {
+        fw::log("tidepool: game controller \"%s\" pulled out", SDL_GameControllerName(it->second));
+        SDL_GameControllerClose(it->second);
+        controllers().erase(it);
+        // Whatever it held is let go.
+        Stick stick = sticks()[id];
+        if (stick.heldX) input->pushRemoteKey(stick.heldX, false);
+        if (stick.heldY) input->pushRemoteKey(stick.heldY, false);
+        sticks().erase(id);
+    }
+}
+
+void controllerButton(const SDL_ControllerButtonEvent& event, fw::InputQueue* input) {
+    const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+    if (int remote = remoteKeyForButton(event.button)) {
+        input->pushRemoteKey(remote, down);
+    } else if (down && event.button == SDL_CONTROLLER_BUTTON_B) {
+        input->pushKey(fw::InputEvent::Kind::Back);
+    } else if (down && event.button == SDL_CONTROLLER_BUTTON_START) {
+        pressGameKey(GameKey::Pause);
+    } else if (down && event.button == SDL_CONTROLLER_BUTTON_BACK) {
+        input->pushKey(fw::InputEvent::Kind::Menu);
+    }
+}
+
 }  // namespace
 
 bool pumpDesktopEvents(fw::Application& app, DesktopWindow& window, bool tv) {
     startControllers();
     fw::InputQueue* input = fw::InputQueue::getInstance();
-    fw::IMEDispatcher* ime = fw::IMEDispatcher::getInstance();
     SDL_Event e;
     bool open = true;
-    static bool mouseDown = false;
     while (SDL_PollEvent(&e)) {
         if (window.handleEvent(e, app)) continue;
         switch (e.type) {
@@ -94,94 +191,29 @@ bool pumpDesktopEvents(fw::Application& app, DesktopWindow& window, bool tv) {
                 open = false;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown = true;
-                    input->pushTouch(fw::InputEvent::Kind::TouchBegan, 0, fw::Vec2(float(e.button.x), float(e.button.y)));
-                }
-                break;
             case SDL_MOUSEMOTION:
-                if (mouseDown) {
-                    input->pushTouch(fw::InputEvent::Kind::TouchMoved, 0, fw::Vec2(float(e.motion.x), float(e.motion.y)));
-                }
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    input->pushTouch(fw::InputEvent::Kind::TouchEnded, 0, fw::Vec2(float(e.button.x), float(e.button.y)));
-                }
+                mouseEvent(e, input);
                 break;
-            case SDL_KEYUP: {
-                const SDL_Keycode key = e.key.keysym.sym;
-                // Space is a letter while a text field has the keyboard; on TV boxes it is nothing.
-                const bool typing = ime->hasAttachedDelegate();
-                if (remoteKeyFor(key) && !(key == SDLK_SPACE && (typing || tv)) && !(typing && remoteKeyFor(key) == 5)) {
-                    input->pushRemoteKey(remoteKeyFor(key), false);
-                }
+            case SDL_KEYUP:
+                keyUp(e.key, tv, input);
                 break;
-            }
-            case SDL_KEYDOWN: {
-                const SDL_Keycode key = e.key.keysym.sym;
-                const bool typing = ime->hasAttachedDelegate();
-                const int remote = remoteKeyFor(key);
-                // Held arrows repeat (the cursor jumps on); nothing else does.
-                if (e.key.repeat && !(remote >= 1 && remote <= 4)) break;
-                if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && typing) {
-                    input->pushText("\n");  // Enter closes the text field's keyboard
-                } else if (remote && !(key == SDLK_SPACE && (typing || tv))) {
-                    input->pushRemoteKey(remote, true);
-                } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-                    input->pushKey(fw::InputEvent::Kind::Back);
-                } else if (key == SDLK_BACKSPACE) {
-                    input->pushKey(fw::InputEvent::Kind::Backspace);
-                } else if (key == SDLK_MENU || key == SDLK_F1) {
-                    input->pushKey(fw::InputEvent::Kind::Menu);
-                } else if ((key == SDLK_p || key == SDLK_h) && !typing) {
-                    pressGameKey(key == SDLK_p ? GameKey::Pause : GameKey::Hint);
-                }
+            case SDL_KEYDOWN:
+                keyDown(e.key, tv, input);
                 break;
-            }
             case SDL_TEXTINPUT:
                 input->pushText(e.text.text);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-                    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-                    if (!controllers().count(id)) {
-                        controllers()[id] = pad;
-                        fw::log("tidepool: game controller \"%s\" plugged in", SDL_GameControllerName(pad));
-                    } else {
-                        SDL_GameControllerClose(pad);  // already open: this only dropped the extra reference
-                    }
-                }
+                controllerAdded(e.cdevice.which);
                 break;
-            case SDL_CONTROLLERDEVICEREMOVED: {
-                auto it = controllers().find(e.cdevice.which);
-                if (it != controllers().end()) {
-                    fw::log("tidepool: game controller \"%s\" pulled out", SDL_GameControllerName(it->second));
-                    SDL_GameControllerClose(it->second);
-                    controllers().erase(it);
-                    // Whatever it held is let go.
-                    Stick stick = sticks()[e.cdevice.which];
-                    if (stick.heldX) input->pushRemoteKey(stick.heldX, false);
-                    if (stick.heldY) input->pushRemoteKey(stick.heldY, false);
-                    sticks().erase(e.cdevice.which);
-                }
+            case SDL_CONTROLLERDEVICEREMOVED:
+                controllerRemoved(e.cdevice.which, input);
                 break;
-            }
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-                if (int remote = remoteKeyForButton(e.cbutton.button)) {
-                    input->pushRemoteKey(remote, down);
-                } else if (down && e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
-                    input->pushKey(fw::InputEvent::Kind::Back);
-                } else if (down && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-                    pressGameKey(GameKey::Pause);
-                } else if (down && e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
-                    input->pushKey(fw::InputEvent::Kind::Menu);
-                }
+            case SDL_CONTROLLERBUTTONUP:
+                controllerButton(e.cbutton, input);
                 break;
-            }
             case SDL_CONTROLLERAXISMOTION:
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                     stickAxis(e.caxis.which, e.caxis.axis, e.caxis.value, input);

@@ -1,20 +1,20 @@
 #include "ExchangeFail.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "CellPictures.h"
 #include "MyTile.h"
 #include "Swap.h"
-
 #include "actions/Actions.h"
 #include "core/Log.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <string>
-
 namespace {
 
-constexpr int kBubbleTag = 1;
+constexpr int kBubbleTag = CellPictures::kBubbleTag;
 
 // Per step 1–9: the scale of both sprites along the pair's axis (0: unchanged) and the offset of
 // sprite A (B moves the opposite way). The offsets add up to 0 and the last scale is 1, so both

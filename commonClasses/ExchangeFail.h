@@ -30,8 +30,8 @@ public:
     // One step of a vertical or a horizontal pair.
     void updateSpriteUAndD(float dt = 0.0f);
     void updateSpriteLAndR(float dt = 0.0f);
-    // The burst on a cell sprite after `delay` seconds, which takes its bubble (child tag 1) away.
-    // It refers only to the cell sprite, so it may outlive this node.
+    // The burst on a cell sprite after `delay` seconds, which takes its bubble (the child tagged
+    // CellPictures::kBubbleTag) away. It refers only to the cell sprite, so it may outlive this node.
     void bubbleBroken(fw::Sprite* sprite, float delay);
     void removeBubble(fw::Node* sender, fw::Sprite* sprite);
     void delSprite(fw::Node* sender, fw::Node* sprite);

@@ -121,6 +121,43 @@ TEST_F(CellPicturesInPlayTest, afterAMoveOfEachModeEveryCellShowsItsOwnTileOnIts
     }
 }
 
+TEST_F(CellPicturesInPlayTest, aLineDraggedPastItsEndsAndLetGoSlidesBackWithEveryPictureInPlace) {
+    // No two neighbours alike, and a turned line makes pairs at most: nothing groups, the line slides
+    // back, and the tiles that wrapped round on the way come back to their cells.
+    struct Case {
+        const char* name;
+        int cell;       // where the drag starts
+        bool row;       // along its row (else its column)
+        float pitches;  // how far, in cells
+    };
+    const Case cases[] = {
+        {"row 3 right", 27, true, 2.4f},
+        {"row 3 left", 27, true, -2.4f},
+        {"column 4 up", 12, false, 3.4f},
+        {"column 4 down", 52, false, -1.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play(Swap::MODE_LINE, kDiagonals);
+        const std::string before = board();
+        const fw::Vec2 from = game->cellCentre(c.cell);
+        const fw::Vec2 along = c.row ? fw::Vec2(game->cellPitch(), 0.0f) : fw::Vec2(0.0f, game->cellPitch());
+        touch(fw::TouchPhase::Began, cellPoint(game, c.cell));
+        const int steps = 12;
+        for (int s = 1; s <= steps; ++s) {
+            const fw::Vec2 at = from + along * (c.pitches * float(s) / float(steps));
+            touch(fw::TouchPhase::Moved, game->getBm()->convertToWorldSpace(at));
+            step(scenetest::kFrameSec);
+        }
+        touch(fw::TouchPhase::Ended, game->getBm()->convertToWorldSpace(from + along * c.pitches));
+        step(1.0f);
+        EXPECT_EQ(board(), before) << "the line is back as it was";
+        EXPECT_TRUE(inspect(game).lineTiles().empty());
+        EXPECT_EQ(faults(), "") << board();
+        fw::Director::getInstance().end();
+    }
+}
+
 TEST_F(CellPicturesInPlayTest, aSelectionShowsExactlyOneBubbleOnItsCellAndLeavesNoneWhenDropped) {
     struct Case {
         const char* name;

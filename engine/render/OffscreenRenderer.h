@@ -29,6 +29,9 @@ public:
     // the first that differs, scanning rows from the top.
     bool samePixels(const OffscreenRenderer& other, int* firstX = nullptr, int* firstY = nullptr) const;
 
+protected:
+    SDL_Surface* softwareTarget() const override { return surface_; }
+
 private:
     explicit OffscreenRenderer(SDL_Surface* surface);  // takes ownership
     static SDL_Surface* makeSurface(int w, int h);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "render/TransformedBlit.h"
 #include "sprites/Texture2D.h"
 
 namespace fw {
@@ -33,6 +34,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const Size& surfacePixels)
         forgetUpload(id);
         packed_.erase(id);
         failedUploads_.erase(id);
+        turnedRegions_.forget(id);
         for (auto s = stretched_.begin(); s != stretched_.end();) {
             if (s->second.textureId == id) {
                 stretchedBytes_ -= s->second.bytes;
@@ -113,6 +115,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::releaseTextures() {
+    turnedRegions_.clear();
     for (auto& entry : stretched_) SDL_DestroyTexture(entry.second.texture);
     stretched_.clear();
     stretchedBytes_ = 0;
@@ -328,6 +331,70 @@ SDL_Texture* SdlRenderer::uploaded(Texture2D* texture) {
 
 namespace {
 
+// The layout of a 32-bit format with 8-bit channels; false for any other.
+bool layoutOf(uint32_t format, PixelBuffer32& out) {
+    int bpp = 0;
+    uint32_t r = 0, g = 0, b = 0, a = 0;
+    if (!SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) || bpp != 32 ||
+        SDL_ISPIXELFORMAT_FOURCC(format))
+        return false;
+    auto shiftOf = [](uint32_t mask) {
+        for (int shift = 0; shift <= 24; shift += 8)
+            if (mask == 0xffu << shift) return shift;
+        return -1;
+    };
+    out.redShift = shiftOf(r);
+    out.greenShift = shiftOf(g);
+    out.blueShift = shiftOf(b);
+    out.alphaShift = a ? shiftOf(a) : -1;
+    return out.redShift >= 0 && out.greenShift >= 0 && out.blueShift >= 0 && (a == 0 || out.alphaShift >= 0);
+}
+
+}  // namespace
+
+bool SdlRenderer::drawTransformed(uint64_t textureId, SDL_Texture* texture, const SDL_Rect& region,
+                                  const Vec2& topLeft, const Vec2& topRight, const Vec2& bottomLeft,
+                                  const Color4B& tint) {
+    SDL_Surface* surface = softwareTarget();
+    if (surface == nullptr || SDL_GetRenderTarget(sdl_) != nullptr) return false;
+    PixelBuffer32 target, source;
+    uint32_t textureFormat = 0;
+    if (!layoutOf(surface->format->format, target) ||
+        SDL_QueryTexture(texture, &textureFormat, nullptr, nullptr, nullptr) != 0 ||
+        !layoutOf(textureFormat, source) || source.alphaShift < 0) {
+        return false;
+    }
+    void* texels = nullptr;
+    if (SDL_LockTexture(texture, nullptr, &texels, &source.pitch) != 0) return false;
+    SDL_QueryTexture(texture, nullptr, nullptr, &source.width, &source.height);
+    source.pixels = static_cast<uint8_t*>(texels);
+    PixelBuffer32 copy =
+        turnedRegions_.get(textureId, source, PixelBox{region.x, region.y, region.w, region.h});
+    SDL_UnlockTexture(texture);
+    if (copy.pixels == nullptr) return true;  // nothing of the region lies in the texture
+    // What SDL has queued lies under this quad.
+    SDL_RenderFlush(sdl_);
+    bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    if (!SDL_MUSTLOCK(surface) || locked) {
+        target.pixels = static_cast<uint8_t*>(surface->pixels);
+        target.width = surface->w;
+        target.height = surface->h;
+        target.pitch = surface->pitch;
+        PixelBox clip{0, 0, surface->w, surface->h};
+        if (!clips_.empty())
+            clip = PixelBox{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+        // The copy starts where the region does (less any part before the texture's edge).
+        blendTransformedRegion(
+            target, clip, copy,
+            PixelBox{region.x - std::max(0, region.x), region.y - std::max(0, region.y), region.w, region.h},
+            topLeft, topRight, bottomLeft, tint);
+    }
+    if (locked) SDL_UnlockSurface(surface);
+    return target.pixels != nullptr;
+}
+
+namespace {
+
 bool nearZero(float v) { return std::fabs(v) < 1e-3f; }
 
 // How a quad whose edges run along the pixel axes shows its texture region: SDL_RenderCopyEx's
@@ -448,6 +515,16 @@ void SdlRenderer::drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels,
         SDL_RenderCopyExF(sdl_, t, &region, &copy.destination, copy.angle, nullptr, copy.flip);
         ++drawCount_;
         return;
+    }
+
+    if (software_ && ownTurnedQuads_) {
+        SDL_Rect region{int(std::lround(source.getMinX())), int(std::lround(source.getMinY())),
+                        int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+        if (drawTransformed(texture->getUniqueId(), t, region, texTopLeft, texTopRight, texBottomLeft,
+                            tint)) {
+            ++drawCount_;
+            return;
+        }
     }
 
     float u0 = source.getMinX() / tw, u1 = source.getMaxX() / tw;

@@ -10,11 +10,13 @@
 
 #include "render/PackedPixels.h"
 #include "render/Renderer.h"
+#include "render/TransformedBlit.h"
 #include "render/Viewport.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace fw {
 
@@ -47,6 +49,10 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
 
+    // Quads along no pixel axis are drawn by our own routine where the backend allows it (the
+    // software renderer into a surface it names); off: by SDL's triangles, as a reference.
+    void setOwnTurnedQuads(bool on) { ownTurnedQuads_ = on; }
+
     // Quads and lines sent to SDL during the last (or current) frame.
     int getDrawCount() const { return drawCount_; }
 
@@ -77,6 +83,9 @@ protected:
         int x, y, w, h;
     };
     const std::vector<PixelClip>& damagedPixels() const { return damaged_; }
+    // The surface the software renderer draws into, when the subclass can name it: turned quads
+    // are then drawn into it directly, by our own routine, instead of by SDL's triangles.
+    virtual SDL_Surface* softwareTarget() const { return nullptr; }
 
 private:
     SDL_Texture* uploaded(Texture2D* texture);
@@ -92,6 +101,11 @@ private:
     SDL_Texture* stretchedCopy(Texture2D* texture, SDL_Texture* source, const SDL_Rect& region, int w, int h,
                                bool turned, int flip);
     void trimStretchedCopies();
+    // A quad along no pixel axis drawn by blendTransformedRegion into softwareTarget(); false when
+    // that cannot be done here (SDL's geometry draws it then).
+    bool drawTransformed(uint64_t textureId, SDL_Texture* texture, const SDL_Rect& region,
+                         const Vec2& topLeft, const Vec2& topRight, const Vec2& bottomLeft,
+                         const Color4B& tint);
     // `worldRect` as whole pixels, the same way for a clip and for a damaged rectangle's clear.
     PixelClip toPixelRect(const Rect& worldRect) const;
     // False when the pixel box around `points` misses the clip in force (the draw would show nothing).
@@ -149,9 +163,11 @@ private:
     // A bigger stretched picture is not kept at all.
     static constexpr size_t kMaxStretchedBytes = 16u << 20;
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
+    RegionTexelCache turnedRegions_;
     size_t stretchedBytes_ = 0;
     uint64_t frameNumber_ = 0;
     bool software_ = false;
+    bool ownTurnedQuads_ = true;
     bool keepsFrames_ = false;
     bool hasFrame_ = false;
     int observerHandle_ = 0;

@@ -95,6 +95,12 @@ SdlWindowRenderer::~SdlWindowRenderer() {
 
 uint32_t SdlWindowRenderer::getWindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
+SDL_Surface* SdlWindowRenderer::softwareTarget() const {
+    // The software renderer draws into the window's surface itself (and fetches it again after a
+    // resize, as this does).
+    return framebuffer_ && window_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
 bool SdlWindowRenderer::outputSizeChanged() const {
     int w = 0, h = 0;
     if (!sdl() || SDL_GetRendererOutputSize(sdl(), &w, &h) != 0) return false;

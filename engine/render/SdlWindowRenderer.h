@@ -44,6 +44,10 @@ public:
     // Presents the frame: a damaged frame on the framebuffer path sends only its rectangles.
     void endFrame() override;
 
+protected:
+    // The window surface, on the software paths.
+    SDL_Surface* softwareTarget() const override;
+
 private:
     struct Opened {
         SDL_Window* window = nullptr;

@@ -1,7 +1,8 @@
 # The libraries the game links, found through their CMake packages and, where a system has none,
 # through pkg-config. Each ends up as one target the engine links:
 #   tidepool::sdl2      SDL2 with SDL2_image, SDL2_mixer and SDL2_ttf (not in the Android library,
-#                       which has tidepool::png and tidepool::freetype instead)
+#                       which has tidepool::freetype instead)
+#   tidepool::png       libpng (every picture file is decoded with it)
 #   tidepool::sqlite3   SQLite
 #   tidepool::pugixml   pugixml
 #   tidepool::minizip   minizip (the pack inside an APK)
@@ -38,9 +39,9 @@ function(tidepool_find_library name)
   message(STATUS "${name}: pkg-config (${ARG_PKGCONFIG})")
 endfunction()
 
+tidepool_find_library(png PKGCONFIG libpng)
 if(TIDEPOOL_ANDROID)
-  # The Android library has no SDL: PNG through libpng, TrueType through FreeType.
-  tidepool_find_library(png PKGCONFIG libpng)
+  # The Android library has no SDL: TrueType through FreeType.
   tidepool_find_library(freetype PKGCONFIG freetype2)
 else()
   tidepool_find_library(sdl2

@@ -8,6 +8,35 @@ namespace fw {
 namespace {
 // Shorter runs of one pixel stay among the pixels as they stand: a run costs two words.
 constexpr int kShortestRepeat = 3;
+
+// Writes one row's runs to `out` (or only counts them when it is null); the words it takes.
+size_t packRow(const uint32_t* row, int width, uint32_t* out) {
+    size_t n = 0;
+    auto put = [&](uint32_t word) {
+        if (out) out[n] = word;
+        ++n;
+    };
+    int literalStart = 0;
+    auto flushLiterals = [&](int end) {
+        if (end <= literalStart) return;
+        put(uint32_t(end - literalStart) << 1);
+        for (int i = literalStart; i < end; ++i) put(row[i]);
+    };
+    int x = 0;
+    while (x < width) {
+        int run = 1;
+        while (x + run < width && row[x + run] == row[x]) ++run;
+        if (run >= kShortestRepeat) {
+            flushLiterals(x);
+            put(uint32_t(run) << 1 | 1u);
+            put(row[x]);
+            literalStart = x + run;
+        }
+        x += run;
+    }
+    flushLiterals(width);
+    return n;
+}
 }  // namespace
 
 PackedPixels PackedPixels::pack(const void* pixels, int width, int height, int pitchBytes) {
@@ -15,31 +44,17 @@ PackedPixels PackedPixels::pack(const void* pixels, int width, int height, int p
     if (pixels == nullptr || width <= 0 || height <= 0) return out;
     out.width_ = width;
     out.height_ = height;
-    std::vector<uint32_t>& words = out.words_;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* rowBytes = static_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitchBytes);
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(rowBytes);
-        int literalStart = 0;
-        auto flushLiterals = [&](int end) {
-            if (end <= literalStart) return;
-            words.push_back(uint32_t(end - literalStart) << 1);
-            words.insert(words.end(), row + literalStart, row + end);
-        };
-        int x = 0;
-        while (x < width) {
-            int run = 1;
-            while (x + run < width && row[x + run] == row[x]) ++run;
-            if (run >= kShortestRepeat) {
-                flushLiterals(x);
-                words.push_back(uint32_t(run) << 1 | 1u);
-                words.push_back(row[x]);
-                literalStart = x + run;
-            }
-            x += run;
-        }
-        flushLiterals(width);
-    }
-    words.shrink_to_fit();
+    auto row = [&](int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                 size_t(y) * size_t(pitchBytes));
+    };
+    // Counted first and then written: a growing buffer would for a moment hold twice the result
+    // and more, on top of the picture being packed.
+    size_t total = 0;
+    for (int y = 0; y < height; ++y) total += packRow(row(y), width, nullptr);
+    out.words_.resize(total);
+    size_t at = 0;
+    for (int y = 0; y < height; ++y) at += packRow(row(y), width, out.words_.data() + at);
     return out;
 }
 

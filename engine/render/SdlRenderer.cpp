@@ -290,34 +290,41 @@ SDL_Texture* SdlRenderer::uploaded(Texture2D* texture) {
         if (t) SDL_DestroyTexture(t);
         packed_.erase(packed);  // decoded again from the file below
     }
-    const Image& image = texture->getImage();
-    if (image.empty()) {
-        failedUploads_[id] = true;  // the texture has said why
-        return nullptr;
-    }
-    const int w = image.width, h = image.height;
+    // The software renderer's textures are written in place, a PNG file decoded straight into
+    // them: the picture is never in memory twice. The other renderers take a converted copy.
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     SDL_Texture* t = newTexture(w, h);
-    bool filled = false;
-    if (t != nullptr && software_) {
-        // Converted straight into the texture's own pixels.
-        void* pixels = nullptr;
-        int pitch = 0;
+    bool filled = false, undecodable = false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (t != nullptr && software_ &&
+        (pictureFormat_ == SDL_PIXELFORMAT_BGRA32 || pictureFormat_ == SDL_PIXELFORMAT_RGBA32)) {
         if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
-            filled = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4, pictureFormat_,
-                                       pixels, pitch) == 0;
+            PixelOrder order = pictureFormat_ == SDL_PIXELFORMAT_BGRA32 ? PixelOrder::Bgra : PixelOrder::Rgba;
+            filled = texture->decodeInto(static_cast<uint8_t*>(pixels), pitch, order);
+            undecodable = !filled;
             SDL_UnlockTexture(t);
         }
     } else if (t != nullptr) {
-        std::vector<uint8_t> converted(image.rgba.size());
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4, pictureFormat_,
-                          converted.data(), w * 4);
-        filled = SDL_UpdateTexture(t, nullptr, converted.data(), w * 4) == 0;
+        const Image& image = texture->getImage();
+        undecodable = image.empty();
+        if (!undecodable && software_ && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            filled = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4, pictureFormat_,
+                                       pixels, pitch) == 0;
+            SDL_UnlockTexture(t);
+        } else if (!undecodable && !software_) {
+            std::vector<uint8_t> converted(image.rgba.size());
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4, pictureFormat_,
+                              converted.data(), w * 4);
+            filled = SDL_UpdateTexture(t, nullptr, converted.data(), w * 4) == 0;
+        }
     }
     // The renderer keeps its own copy from here: the texture's goes (decoded again if needed).
     texture->releaseImage();
     if (!filled) {
         if (t) {
-            fw::log("SdlRenderer: cannot fill a %dx%d texture: %s", w, h, SDL_GetError());
+            // An undecodable picture has said why.
+            if (!undecodable) fw::log("SdlRenderer: cannot fill a %dx%d texture: %s", w, h, SDL_GetError());
             SDL_DestroyTexture(t);
         }
         failedUploads_[id] = true;

@@ -34,9 +34,20 @@ bool readImageSize(const uint8_t* data, size_t size, int& width, int& height, st
 // Decodes a PNG file held in memory. False, `error` set, on failure.
 bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error);
 
-// The PNG decoder underneath decodePng (SDL2_image on the desktop, libpng in the Android library):
-// any PNG into 8-bit RGBA. decodePng has checked the signature and the size in the header.
+// The byte order of a pixel's four 8-bit channels in memory.
+enum class PixelOrder { Rgba, Bgra };
+
+// Decodes a PNG file straight into `height` rows of `width` pixels (the size its header gives),
+// `pitchBytes` apart, in `order`: a renderer decodes into its texture with no other copy of the
+// pixels. False, `error` set, on failure or when the file is not of that size.
+bool decodePngInto(const uint8_t* data, size_t size, int width, int height, uint8_t* pixels, int pitchBytes,
+                   PixelOrder order, std::string& error);
+
+// The PNG decoder underneath (libpng's simplified reader): any PNG into 8-bit channels.
+// decodePng and decodePngInto have checked the signature and the size in the header.
 bool decodePngPixels(const uint8_t* data, size_t size, Image& out, std::string& error);
+bool decodePngPixelsInto(const uint8_t* data, size_t size, int width, int height, uint8_t* pixels,
+                         int pitchBytes, PixelOrder order, std::string& error);
 
 // Decodes a PVR.CCZ file: the 16-byte "CCZ!" header (big-endian fields), a zlib stream, and a PVR
 // v2 or v3 body holding RGBA8888 pixels. A bare (uncompressed) PVR body is accepted too. Only the

@@ -100,7 +100,10 @@ bool decodePvr3(const uint8_t* data, size_t size, Image& out, std::string& error
 
 }  // namespace
 
-bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error) {
+namespace {
+
+// The checks both PNG entry points make before the decoder sees the file; the header's size out.
+bool checkPngHeader(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, std::string& error) {
     if (data == nullptr || size == 0) {
         error = "no data";
         return false;
@@ -122,9 +125,30 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error)
         error = "PNG header damaged";
         return false;
     }
-    if (!checkedSize(readBigEndian32(data + 16), readBigEndian32(data + 20), error)) return false;
+    width = readBigEndian32(data + 16);
+    height = readBigEndian32(data + 20);
+    return checkedSize(width, height, error);
+}
+
+}  // namespace
+
+bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error) {
+    uint32_t width = 0, height = 0;
+    if (!checkPngHeader(data, size, width, height, error)) return false;
     if (!decodePngPixels(data, size, out, error)) return false;
     return checkedSize(static_cast<uint32_t>(out.width), static_cast<uint32_t>(out.height), error);
+}
+
+bool decodePngInto(const uint8_t* data, size_t size, int width, int height, uint8_t* pixels, int pitchBytes,
+                   PixelOrder order, std::string& error) {
+    uint32_t fileWidth = 0, fileHeight = 0;
+    if (!checkPngHeader(data, size, fileWidth, fileHeight, error)) return false;
+    if (fileWidth != uint32_t(width) || fileHeight != uint32_t(height) || pitchBytes < width * 4) {
+        error = "its pixels are " + std::to_string(fileWidth) + "x" + std::to_string(fileHeight) + ", " +
+                std::to_string(width) + "x" + std::to_string(height) + " expected";
+        return false;
+    }
+    return decodePngPixelsInto(data, size, width, height, pixels, pitchBytes, order, error);
 }
 
 bool decodePvr(const uint8_t* data, size_t size, Image& out, std::string& error) {

@@ -20,13 +20,35 @@ uint64_t nextUniqueId() {
 }
 }  // namespace
 
-bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error) {
+namespace {
+bool isPvr(const uint8_t* bytes, size_t size) {
     auto startsWith = [&](const char* magic, size_t offset) {
         size_t n = std::strlen(magic);
         return size >= offset + n && std::memcmp(bytes + offset, magic, n) == 0;
     };
-    bool pvr = startsWith("CCZ", 0) || startsWith("PVR\x03", 0) || startsWith("PVR!", 44);
-    return pvr ? decodePvrCcz(bytes, size, out, error) : decodePng(bytes, size, out, error);
+    return startsWith("CCZ", 0) || startsWith("PVR\x03", 0) || startsWith("PVR!", 44);
+}
+
+void copyRows(const Image& image, uint8_t* pixels, int pitchBytes, PixelOrder order) {
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* from = image.at(0, y);
+        uint8_t* to = pixels + size_t(y) * size_t(pitchBytes);
+        if (order == PixelOrder::Rgba) {
+            std::memcpy(to, from, size_t(image.width) * 4);
+            continue;
+        }
+        for (int x = 0; x < image.width; ++x, from += 4, to += 4) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = from[3];
+        }
+    }
+}
+}  // namespace
+
+bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error) {
+    return isPvr(bytes, size) ? decodePvrCcz(bytes, size, out, error) : decodePng(bytes, size, out, error);
 }
 
 Texture2D::Texture2D(Image image)
@@ -62,11 +84,38 @@ const Image& Texture2D::getImage() const {
         image_ = std::move(image);
         return image_;
     }
+    markUndecodable(error);
+    return image_;
+}
+
+void Texture2D::markUndecodable(const std::string& error) const {
     // Logged once: the texture then draws as nothing.
     undecodable_ = true;
     fw::logAt(LogLevel::Error, "Texture2D: cannot decode \"%s\": %s", path_.c_str(), error.c_str());
     image_ = Image();
-    return image_;
+}
+
+bool Texture2D::decodeInto(uint8_t* pixels, int pitchBytes, PixelOrder order) const {
+    if (image_.empty() && !path_.empty() && !undecodable_) {
+        FileBytes bytes = FileUtils::getInstance()->getFileBytes(path_);
+        if (bytes.empty()) {
+            markUndecodable("the file is gone or empty");
+            return false;
+        }
+        if (!isPvr(bytes.data(), bytes.size())) {
+            std::string error;
+            if (decodePngInto(bytes.data(), bytes.size(), width_, height_, pixels, pitchBytes, order,
+                              error)) {
+                return true;
+            }
+            markUndecodable(error);
+            return false;
+        }
+    }
+    const Image& image = getImage();  // a picture in memory, or a PVR file (decoded whole)
+    if (image.empty()) return false;
+    copyRows(image, pixels, pitchBytes, order);
+    return true;
 }
 
 void Texture2D::releaseImage() {

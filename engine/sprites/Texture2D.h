@@ -38,6 +38,10 @@ public:
     // to the size its header gave is logged once and reads as an empty picture). The reference
     // lasts until the texture is next drawn or released: copy what must outlive that.
     const Image& getImage() const;
+    // Writes the pixels into rows of getPixelsWide() pixels, `pitchBytes` apart, in `order`. A PNG
+    // file decodes straight into them and the texture keeps no copy; a picture in memory is copied.
+    // False when there are no pixels to give (logged once, as for getImage).
+    bool decodeInto(uint8_t* pixels, int pitchBytes, PixelOrder order) const;
     // True while the pixels are in memory.
     bool hasImage() const { return !image_.empty(); }
     // A renderer holds the picture now: one with a file behind it lets its pixels go (they are
@@ -64,6 +68,8 @@ public:
 private:
     explicit Texture2D(Image image);
     Texture2D(int width, int height, std::string path);
+    // The file's pixels cannot be had: logged once, and the texture draws as nothing from then on.
+    void markUndecodable(const std::string& error) const;
 
     int width_ = 0, height_ = 0;
     std::string path_;

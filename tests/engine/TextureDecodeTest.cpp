@@ -154,3 +154,38 @@ TEST_F(TextureDecodeTest, idlePicturesPastTheBudgetArePackedAndComeBackAsTheyWer
     draw(packing, sprites[0]);
     EXPECT_EQ(packing.capture().rgba, shown[0].rgba);
 }
+
+TEST_F(TextureDecodeTest, decodingIntoRowsGivesThePictureInEitherByteOrder) {
+    // Four channels that all differ, so a swapped pair shows.
+    const fw::Image picture = fwtest::makeImage(5, 3, [](int x, int y) {
+        return fw::Color4B(uint8_t(10 * x), uint8_t(100 + y), 200, uint8_t(50 + x + y));
+    });
+    fwtest::writePng(folder + "/mixed.png", picture);
+    fw::Texture2D* fromFile = fw::TextureCache::getInstance()->addImage("mixed.png");
+    fw::Texture2D* inMemory = fw::Texture2D::createWithImage(picture);
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_NE(inMemory, nullptr);
+    const int pitch = 5 * 4 + 8;  // rows wider than the picture, as a texture's may be
+    for (fw::Texture2D* texture : {fromFile, inMemory}) {
+        for (fw::PixelOrder order : {fw::PixelOrder::Rgba, fw::PixelOrder::Bgra}) {
+            SCOPED_TRACE(std::string(texture == fromFile ? "file" : "memory") +
+                         (order == fw::PixelOrder::Rgba ? ", RGBA" : ", BGRA"));
+            std::vector<uint8_t> rows(size_t(pitch) * 3, 0xee);
+            ASSERT_TRUE(texture->decodeInto(rows.data(), pitch, order));
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 5; ++x) {
+                    const uint8_t* got = rows.data() + y * pitch + x * 4;
+                    const uint8_t* want = picture.at(x, y);
+                    const bool rgba = order == fw::PixelOrder::Rgba;
+                    EXPECT_EQ(got[0], want[rgba ? 0 : 2]) << x << "," << y;
+                    EXPECT_EQ(got[1], want[1]) << x << "," << y;
+                    EXPECT_EQ(got[2], want[rgba ? 2 : 0]) << x << "," << y;
+                    EXPECT_EQ(got[3], want[3]) << x << "," << y;
+                }
+                for (int i = 5 * 4; i < pitch; ++i)
+                    EXPECT_EQ(rows[size_t(y) * pitch + i], 0xee) << "past row " << y;
+            }
+        }
+    }
+    EXPECT_FALSE(fromFile->hasImage()) << "the file decodes into the rows alone";
+}

@@ -51,10 +51,6 @@ public:
     ~StartGame() override;
     const char* getClassName() const override { return "StartGame"; }
 
-    // Loads the screen's art, shows the banner, builds the screen for the pending result of
-    // Players (see the .cpp) and takes touches. False only when the layer cannot be initialised.
-    virtual bool initWith(int modeType);
-
     // Shows the leaderboard loading bar and polls the host's retrieve state every 0.5 s.
     void addLoadingBar();
     // The panel thanking the player for a clicked advert; the clicked banner goes away.
@@ -74,6 +70,14 @@ public:
     void onKeyUp(int code) override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+
+private:
+    // Tests look in through StartGameInspector.h.
+    friend class StartGameInspector;
+
+    // Loads the screen's art, shows the banner, builds the screen for the pending result of
+    // Players (see the .cpp) and takes touches. False only when the layer cannot be initialised.
+    virtual bool initWith(int modeType);
 
     // ---- building ----
     void loadSprite();
@@ -121,7 +125,7 @@ public:
     // TV devices: the list scrolls up and down by itself.
     void scrollPlayerListEnd();
 
-    // ---- the screen's state (read by tests and the host's entry points) ----
+    // ---- the screen's state ----
     int modeType = 0;
     fw::Size screenSize;
     float rowUnit = 0.0f;
@@ -159,7 +163,6 @@ public:
     // The remote control's cursor layer on TV boxes (a child, z 1000); null elsewhere.
     FireTVController* remoteController = nullptr;
 
-private:
     fw::Sprite* buttonAt(const fw::Vec2& worldPoint) const;
     void restoreButton(fw::Sprite* button);
     // The request for the leaderboard (tip 4, and tip 2 after it moved the place to 9).

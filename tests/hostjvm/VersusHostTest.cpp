@@ -36,7 +36,7 @@ protected:
         StartGame* versus = openVersus(kClassic, 0);
         EXPECT_NE(versus, nullptr);
         if (versus == nullptr) return nullptr;
-        press(versus->goButton);
+        press(inspect(versus).goButton());
         step(1.2f);
         return shownLayer<InterstitialScreen>();
     }
@@ -49,12 +49,13 @@ protected:
         storeLocalBest(1500000, 12);
         StartGame* versus = openVersus(kClassic, 2000000, 13);
         step(kScoreEffectSec);
-        EXPECT_EQ(versus->tipType, 2);
+        EXPECT_EQ(inspect(versus).tipType(), 2);
         return versus;
     }
 
     static std::string barFrame(const StartGame* versus) {
-        return versus->loadingBar ? versus->loadingBar->getDisplayFrameName() : "<no bar>";
+        return inspect(versus).loadingBar() ? inspect(versus).loadingBar()->getDisplayFrameName()
+                                            : "<no bar>";
     }
 };
 
@@ -146,23 +147,23 @@ TEST_F(VersusHostTest, tipTwoAsksWithPlaceNineAndAFailedRequestPutsThePlaceBack)
     tap(fw::Vec2(320.0f, 480.0f));
     EXPECT_TRUE(called(javahost::drainCalls(), "getScoresFormGooglePlay 2"));
     EXPECT_EQ(players->getLocalPRankInLocal(), 9);
-    ASSERT_NE(versus->loadingBar, nullptr);
+    ASSERT_NE(inspect(versus).loadingBar(), nullptr);
     step(1.0f);
     EXPECT_EQ(players->getLocalPRankInLocal(), 9);
     InvokingJava::setRetrieveDataState(2);
     step(0.6f);
     EXPECT_EQ(barFrame(versus), "bar_data_failed.png");
     EXPECT_EQ(players->getLocalPRankInLocal(), 1);
-    EXPECT_EQ(versus->tipType, 6);
+    EXPECT_EQ(inspect(versus).tipType(), 6);
     step(5.5f);
-    EXPECT_EQ(versus->loadingBar, nullptr);
+    EXPECT_EQ(inspect(versus).loadingBar(), nullptr);
 }
 
 TEST_F(VersusHostTest, tipTwoRequestTimingOutPutsThePlaceBackAndIgnoresLateScores) {
     StartGame* versus = leaderWithTipTwo();
     InvokingJava::setRetrieveDataState(4);
     tap(fw::Vec2(320.0f, 480.0f));
-    ASSERT_NE(versus->loadingBar, nullptr);
+    ASSERT_NE(inspect(versus).loadingBar(), nullptr);
     step(10.0f);
     EXPECT_EQ(players->getLocalPRankInLocal(), 9);
     EXPECT_EQ(InvokingJava::getRetrieveDataState(), 4);
@@ -183,9 +184,9 @@ TEST_F(VersusHostTest, tipTwoAnsweredWithAnEmptyLeaderboardKeepsTheLeaderFirst) 
     EXPECT_EQ(barFrame(versus), "bar_data_success.png");
     EXPECT_EQ(players->getLocalPRankInLocal(), 1);
     // Rebuilt from the list: the local row is place 1, and the leader's tip follows.
-    ASSERT_NE(versus->localRow, nullptr);
-    EXPECT_EQ(versus->localRow->getTag(), 1);
-    EXPECT_EQ(versus->tipType, 5);
+    ASSERT_NE(inspect(versus).localRow(), nullptr);
+    EXPECT_EQ(inspect(versus).localRow()->getTag(), 1);
+    EXPECT_EQ(inspect(versus).tipType(), 5);
 }
 
 TEST_F(VersusHostTest, thankYouPanelRemovesTheClickedBanner) {
@@ -213,7 +214,7 @@ TEST_F(VersusHostTest, scoresArrivingAfterTheWaitEndedChangeNothing) {
     step(1.0f);
     EXPECT_EQ(players->getPlayer(0).scores, 2000000);
     EXPECT_EQ(players->getLocalPRankInLocal(), 1);
-    EXPECT_EQ(textOf(versus->localRow, StartGame::kRowScoreTag), "2000000");
+    EXPECT_EQ(textOf(inspect(versus).localRow(), StartGame::kRowScoreTag), "2000000");
 }
 
 TEST_F(VersusHostTest, afterAClickedBannerNoAdvertShowsAgain) {
@@ -222,13 +223,13 @@ TEST_F(VersusHostTest, afterAClickedBannerNoAdvertShowsAgain) {
     const int before = score->getCoin();
     MultiAdsController::callbackClickAd();
     versus->showAdmobThanks();
-    EXPECT_EQ(versus->coinLabel->getString(), std::to_string(before + 1000));
+    EXPECT_EQ(inspect(versus).coinLabel()->getString(), std::to_string(before + 1000));
     javahost::drainCalls();
     // The next visit shows no banner, and Go after a game opens no interstitial.
     fw::UserDefault::getInstance()->setIntegerForKey("countClassic", 2);
     versus = openVersus(kClassic, 0);
     EXPECT_FALSE(called(javahost::drainCalls(), "showAdBanner"));
-    press(versus->goButton);
+    press(inspect(versus).goButton());
     step(0.2f);
     EXPECT_EQ(shownLayer<InterstitialScreen>(), nullptr);
     ASSERT_NE(shownLayer<LocalLists>(), nullptr);

@@ -55,8 +55,8 @@ TEST_P(VersusScreenshotTest, rowsPortraitsTipAndNamePanel) {
     StartGame* versus = openVersus(2, 45000);
     ASSERT_NE(versus, nullptr);
     step(2.2f);
-    ASSERT_EQ(versus->tipType, 3);
-    ASSERT_EQ(versus->listContainer->getChildrenCount(), 9u);
+    ASSERT_EQ(inspect(versus).tipType(), 3);
+    ASSERT_EQ(inspect(versus).listContainer()->getChildrenCount(), 9u);
     EXPECT_TRUE(shoot("tip"));
 
     tap(fw::Vec2(designHeight / 3.0f, designHeight / 2.0f));
@@ -64,9 +64,9 @@ TEST_P(VersusScreenshotTest, rowsPortraitsTipAndNamePanel) {
     EXPECT_EQ(players->getLocalPRankInLocal(), 8);
     EXPECT_TRUE(shoot("rows"));
 
-    press(versus->localPortrait);
-    ASSERT_TRUE(versus->photoPanelOpen);
-    press(versus->nameField);
+    press(inspect(versus).localPortrait());
+    ASSERT_TRUE(inspect(versus).photoPanelOpen());
+    press(inspect(versus).nameField());
     step(0.1f);
     EXPECT_TRUE(shoot("name-panel"));
 }

@@ -10,6 +10,7 @@
 #include "Players.h"
 #include "SceneTestSupport.h"
 #include "StartGame.h"
+#include "StartGameInspector.h"
 #include "core/TransitionFade.h"
 #include "text/LabelBMFont.h"
 #include "text/LabelTTF.h"

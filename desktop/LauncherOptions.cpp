@@ -31,10 +31,9 @@ bool needText(const std::string& value, std::string& error, const char* what) {
     return true;
 }
 
-}  // namespace
-
-const std::vector<LauncherFlag>& launcherFlags() {
-    static const std::vector<LauncherFlag> flags = {
+// The drawing surface, how long a run lasts and the pictures it takes.
+std::vector<LauncherFlag> surfaceFlags() {
+    return {
         {"--size", "WxH", "drawing surface in pixels (default 540x960 headless; a window fits the screen)",
          [](LaunchOptions& o, const std::string& v, std::string& error) {
              size_t x = v.find('x');
@@ -92,6 +91,12 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.screenshotFrames.push_back(int(n));
              return true;
          }},
+    };
+}
+
+// What a run starts from: the random seed, the language, the settings store; the scene dump at its end.
+std::vector<LauncherFlag> setUpFlags() {
+    return {
         {"--seed", "S", "seed of the random source (0 to 4294967295)",
          [](LaunchOptions& o, const std::string& v, std::string& error) {
              long long s = 0;
@@ -124,6 +129,12 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.dumpScenePath = v;
              return true;
          }},
+    };
+}
+
+// The first screen, the input that drives it and how it is drawn.
+std::vector<LauncherFlag> screenFlags() {
+    return {
         {"--start", "NAME", "open this screen first (see the list below)",
          [](LaunchOptions& o, const std::string& v, std::string& error) {
              if (!needText(v, error, "a screen name")) return false;
@@ -169,6 +180,12 @@ const std::vector<LauncherFlag>& launcherFlags() {
              o.showDamage = true;
              return true;
          }},
+    };
+}
+
+// The bot, the simulation, motion, logging and the informational flags.
+std::vector<LauncherFlag> playFlags() {
+    return {
         {"--autoplay", nullptr,
          "a bot plays the game: it asks the mode's hint finder for a move and makes it",
          [](LaunchOptions& o, const std::string&, std::string&) {
@@ -229,6 +246,19 @@ const std::vector<LauncherFlag>& launcherFlags() {
              return true;
          }},
     };
+}
+
+}  // namespace
+
+const std::vector<LauncherFlag>& launcherFlags() {
+    static const std::vector<LauncherFlag> flags = [] {
+        std::vector<LauncherFlag> all;
+        for (std::vector<LauncherFlag> (*group)() : {surfaceFlags, setUpFlags, screenFlags, playFlags}) {
+            const std::vector<LauncherFlag> more = group();
+            all.insert(all.end(), more.begin(), more.end());
+        }
+        return all;
+    }();
     return flags;
 }
 

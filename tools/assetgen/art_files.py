@@ -6,6 +6,7 @@ import random
 
 import art_fx
 import art_ingame
+import art_ingame_help
 import atlas
 import catalog
 import tiles
@@ -152,7 +153,7 @@ def policy_panel(g):
 
 def hand(g, pressed):
     def d(ctx, w, h):
-        art_ingame.draw_hand(ctx, w * 0.35, 3, h * 0.75, pressed)
+        art_ingame_help.draw_hand(ctx, w * 0.35, 3, h * 0.75, pressed)
         if pressed:
             ctx.arc(w * 0.3, 4, 6, 0, 2 * math.pi)
             set_colour(ctx, GOLD, 0.8)

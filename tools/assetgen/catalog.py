@@ -46,12 +46,14 @@ class Gen:
 def _painters():
     import art_tiles
     import art_ingame
+    import art_ingame_help
+    import art_ingame_words
     import art_menu
     import art_versus
     import art_fx
     return {
-        **art_tiles.PAINTERS, **art_ingame.PAINTERS, **art_menu.PAINTERS, **art_versus.PAINTERS,
-        **art_fx.PAINTERS,
+        **art_tiles.PAINTERS, **art_ingame.PAINTERS, **art_ingame_help.PAINTERS, **art_ingame_words.PAINTERS,
+        **art_menu.PAINTERS, **art_versus.PAINTERS, **art_fx.PAINTERS,
     }
 
 

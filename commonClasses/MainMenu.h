@@ -126,6 +126,9 @@ private:
     bool isModeButton(const fw::Sprite* item) const;
 
     void showRingAndSound(bool visible);
+    // Turns the help one page on (step 1) or back (-1); the pressed arrow hides on the last page its
+    // way, and the other comes back once the page has left its end.
+    void turnHelpPage(fw::Ref* sender, int step);
     void showReviewPrompt();
     void showQuitDialog();
     void backReaction(float dt);

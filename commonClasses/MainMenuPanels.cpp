@@ -70,36 +70,25 @@ void MainMenu::openHelp() {
 }
 
 void MainMenu::btnNext(fw::Ref* sender) {
-    auto* button = dynamic_cast<fw::MenuItem*>(sender);
-    if (!openPanel || !helpPageImage || !button || helpPage >= 5) return;
-    SoundManager::sharedInstance()->playEffectBTNOther();
-    ++helpPage;
-    if (helpPage == 5) {
-        button->setVisible(false);
-        button->setEnabled(false);
-        hiddenArrow = button;
-    } else if (helpPage == 2 && hiddenArrow) {
-        hiddenArrow->setVisible(true);
-        hiddenArrow->setEnabled(true);
-    }
-    fw::Size p = openPanel->getContentSize();
-    helpPageImage->removeFromParent(true);
-    helpPageImage = fw::Sprite::createWithSpriteFrameName(numbered("help_%d.png", helpPage));
-    helpPageImage->setPosition(fw::Vec2(p.width / 2.0f, p.height / 2.0f));
-    openPanel->addChild(helpPageImage);
-    addTextToHelp();
+    turnHelpPage(sender, 1);
 }
 
 void MainMenu::btnPrev(fw::Ref* sender) {
+    turnHelpPage(sender, -1);
+}
+
+void MainMenu::turnHelpPage(fw::Ref* sender, int step) {
     auto* button = dynamic_cast<fw::MenuItem*>(sender);
-    if (!openPanel || !helpPageImage || !button || helpPage <= 1) return;
+    const int from = step > 0 ? 1 : 5;  // the end the turn leaves
+    const int to = step > 0 ? 5 : 1;    // the end it goes to
+    if (!openPanel || !helpPageImage || !button || (step > 0 ? helpPage >= to : helpPage <= to)) return;
     SoundManager::sharedInstance()->playEffectBTNOther();
-    --helpPage;
-    if (helpPage == 1) {
+    helpPage += step;
+    if (helpPage == to) {
         button->setVisible(false);
         button->setEnabled(false);
         hiddenArrow = button;
-    } else if (helpPage == 4 && hiddenArrow) {
+    } else if (helpPage == from + step && hiddenArrow) {
         hiddenArrow->setVisible(true);
         hiddenArrow->setEnabled(true);
     }

@@ -191,6 +191,41 @@ TEST_F(MainMenuTest, helpReopensOnPageOneAndHiddenArrowsTakeNoTouch) {
     EXPECT_EQ(menu->getHelpPageImage()->getDisplayFrameName(), "help_1.png");
 }
 
+TEST_F(MainMenuTest, helpArrowsTurnThroughTheFivePagesAndEachHidesAtItsEnd) {
+    open();
+    menu->openHelp();
+    const std::vector<fw::Node*>& items = menu->getPanelMenu()->getChildren();  // close, back, next
+    ASSERT_EQ(items.size(), 3u);
+    auto* back = dynamic_cast<fw::MenuItem*>(items[1]);
+    auto* next = dynamic_cast<fw::MenuItem*>(items[2]);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(next, nullptr);
+    struct Case {
+        bool forward;
+        int page;
+        bool backShown, nextShown;
+    };
+    const Case cases[] = {
+        {true, 2, true, true},   {true, 3, true, true},   {true, 4, true, true},  {true, 5, true, false},
+        {true, 5, true, false},  {false, 4, true, true},  {false, 3, true, true}, {false, 2, true, true},
+        {false, 1, false, true}, {false, 1, false, true}, {true, 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.forward ? "next to " : "back to ") + std::to_string(c.page));
+        if (c.forward) {
+            menu->btnNext(next);
+        } else {
+            menu->btnPrev(back);
+        }
+        EXPECT_EQ(menu->getHelpPage(), c.page);
+        EXPECT_EQ(menu->getHelpPageImage()->getDisplayFrameName(), "help_" + std::to_string(c.page) + ".png");
+        EXPECT_EQ(back->isVisible(), c.backShown);
+        EXPECT_EQ(back->isEnabled(), c.backShown);
+        EXPECT_EQ(next->isVisible(), c.nextShown);
+        EXPECT_EQ(next->isEnabled(), c.nextShown);
+    }
+}
+
 TEST_F(MainMenuTest, aPressCancelledByLeavingTheItemDoesNotAct) {
     open();
     struct Case {

@@ -1,13 +1,13 @@
 #include "InterstitialScreen.h"
 
 #include "ADHelper.h"
+#include "CaptionedButton.h"
 #include "DefinePictureName.h"
 #include "LocalLists.h"
 #include "MultiAdsController.h"
 #include "Players.h"
 #include "QRNLocalizedString.h"
 #include "VisibleRect.h"
-
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scene.h"
@@ -24,15 +24,6 @@ InterstitialScreen* InterstitialScreen::runningOne = nullptr;
 namespace {
 
 const char* const kTrueTypeFont = "STHeitiTC-Medium";
-
-fw::Sprite* captionedButton(const char* frameName, const std::string& caption) {
-    fw::Sprite* image = fw::Sprite::createWithSpriteFrameName(frameName);
-    const fw::Size& size = image->getContentSize();
-    fw::LabelBMFont* label = fw::LabelBMFont::create(caption, DefinePictureName::sQRNfont1White);
-    label->setPosition(fw::Vec2(size.width * 42.0f / 84.0f, size.height * 20.0f / 48.0f));
-    image->addChild(label);
-    return image;
-}
 
 }  // namespace
 

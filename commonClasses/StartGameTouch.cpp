@@ -1,22 +1,9 @@
 // The versus screen's input and ways out: touches on its buttons, Back and the remote, the way on
 // to the game or back to the menu, and the thanks for watching an advert.
+#include "CaptionedButton.h"
 #include "StartGameSupport.h"
 
 using namespace startgame;
-
-namespace {
-
-// A button image with its caption in the white button font.
-fw::Sprite* captionedButton(const char* frameName, const std::string& caption) {
-    fw::Sprite* image = frameSprite(frameName);
-    const fw::Size& size = image->getContentSize();
-    fw::LabelBMFont* label = fw::LabelBMFont::create(caption, DefinePictureName::sQRNfont1White);
-    label->setPosition(fw::Vec2(size.width * 42.0f / 84.0f, size.height * 20.0f / 48.0f));
-    image->addChild(label);
-    return image;
-}
-
-}  // namespace
 
 // ---- touches ----
 

@@ -42,6 +42,7 @@ void CellPictures::put(int cell, MyTile* tile, fw::Sprite* sprite) {
     }
     swap_->setTile(cell, tile);
     sprites_[cell] = sprite;
+    if (tile) tile->setState(MyTile::STATE_FALLING);
 }
 
 void CellPictures::moveCell(int from, int to) {
@@ -49,8 +50,10 @@ void CellPictures::moveCell(int from, int to) {
         fw::log("CellPictures::moveCell: cells %d and %d must both be on a board; nothing moved", from, to);
         return;
     }
-    swap_->setTile(to, swap_->getTile(from));
+    MyTile* tile = swap_->getTile(from);
+    swap_->setTile(to, tile);
     sprites_[to] = sprites_[from];
+    if (tile) tile->setState(MyTile::STATE_FALLING);
 }
 
 void CellPictures::followExchange(int a, int b) {

@@ -43,10 +43,11 @@ public:
 
     // `sprite` shows the tile already in `cell` from now on (set-up, a copy that slid in); retained.
     void show(int cell, fw::Sprite* sprite);
-    // A new tile and its picture in `cell` (a refill); both retained, the previous ones let go.
+    // A new tile and its picture enter `cell` from above (a refill): both retained, the previous
+    // ones let go, the tile falling.
     void put(int cell, MyTile* tile, fw::Sprite* sprite);
-    // The tile of `from` and its picture move to `to` (a fall). `from` keeps showing them until its
-    // own step of the fall gives it another.
+    // The tile of `from` falls to `to` with its picture, and is falling from now on. `from` keeps
+    // showing them until its own step of the fall gives it another.
     void moveCell(int from, int to);
     // The tiles of a and b have changed places (a rule exchanged them): their pictures follow.
     void followExchange(int a, int b);

@@ -79,8 +79,6 @@ void InGame::deleteDie(fw::Node*, int id) {
         if ((step.kind == FallStep::kCleared || step.dying) && here->getParent()) here->removeFromParent(true);
         if (step.kind == FallStep::kCleared) continue;
         if (step.kind == FallStep::kFall) {
-            MyTile* above = swap->getTile(step.from);
-            above->setState(MyTile::STATE_FALLING);
             if (step.dying) destroy(pictures.at(i), i);
             pictures.moveCell(step.from, i);
         } else {
@@ -93,7 +91,6 @@ void InGame::deleteDie(fw::Node*, int id) {
             if (step.dying) destroy(pictures.at(i), i);
             pictures.put(i, fresh, sprite);
         }
-        swap->getTile(i)->setState(MyTile::STATE_FALLING);
         tileDown(i, step.start, step.order);
     }
 

@@ -54,7 +54,7 @@ protected:
     std::vector<std::string> looks;
 };
 
-TEST_F(CellPicturesTest, aFallMovesTheTileWithItsPictureAndARefillBringsBoth) {
+TEST_F(CellPicturesTest, aFallMovesTheTileWithItsPictureAndARefillBringsBothAllFalling) {
     fw::RefPtr<MyTile> falling = board.tile(40);
     const unsigned landedOnHeld = sprites[32]->getReferenceCount();
     pictures.moveCell(40, 32);
@@ -63,6 +63,7 @@ TEST_F(CellPicturesTest, aFallMovesTheTileWithItsPictureAndARefillBringsBoth) {
     EXPECT_EQ(board.tile(32), falling.get());
     EXPECT_EQ(pictures.at(32), sprites[40].get());
     EXPECT_EQ(pictures.at(40), sprites[40].get()) << "the cell it left keeps it until its own step";
+    EXPECT_EQ(board.state(32), MyTile::STATE_FALLING);
 
     fw::RefPtr<MyTile> fresh = MyTile::tileWithName("fish");
     fw::RefPtr<fw::Sprite> freshPicture = fw::Sprite::create();
@@ -70,6 +71,7 @@ TEST_F(CellPicturesTest, aFallMovesTheTileWithItsPictureAndARefillBringsBoth) {
     pictures.put(40, fresh.get(), freshPicture.get());
     EXPECT_EQ(board.tile(40), fresh.get());
     EXPECT_EQ(pictures.at(40), freshPicture.get());
+    EXPECT_EQ(board.state(40), MyTile::STATE_FALLING) << "a new tile falls in from above";
     EXPECT_EQ(pictures.at(32), sprites[40].get());
     EXPECT_EQ(sprites[40]->getReferenceCount(), fallenHeld - 1)
         << "only cell 32 holds the fallen picture now";

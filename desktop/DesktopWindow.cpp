@@ -10,6 +10,7 @@
 #include "GameHooks.h"
 #include "LauncherOptions.h"
 #include "ScriptWords.h"
+#include "core/Director.h"
 #include "core/Log.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
@@ -150,7 +151,12 @@ void DesktopWindow::afterFrame() {
             layoutPending_ = false;
         }
     }
-    setViewport_(viewport());
+    const fw::Viewport now = viewport();
+    // A new size or fit moves every pixel of the window: the next frame is drawn whole, even on a
+    // screen where nothing moves, which would otherwise draw nothing.
+    if (now != handedOver_) fw::Director::getInstance().requestFullRedraw();
+    handedOver_ = now;
+    setViewport_(now);
     pad_.tick();
     if (framesSinceResize_ >= 0 && ++framesSinceResize_ >= kFramesBeforeStoring) remember();
 }

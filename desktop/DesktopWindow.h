@@ -71,6 +71,7 @@ private:
     void drawableChanged();
 
     std::function<void(const fw::Viewport&)> setViewport_;
+    fw::Viewport handedOver_;  // the viewport the renderer has
     SDL_Window* window_;
     fw::Size drawable_;
     fw::Size windowPoints_;

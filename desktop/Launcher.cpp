@@ -111,15 +111,25 @@ bool openWindow(const LaunchOptions& options, Surface& surface) {
     fw::Size size = DesktopWindow::firstSize(options);
     SDL_Window* sdlWindow = nullptr;
     std::function<void(const fw::Viewport&)> setViewport;
-    if (options.renderer == kGlesPath) {
+    std::string path = options.renderer;
+    if (path == kGlesPath) {
         auto gles = std::make_unique<fw::SdlGlesWindow>("Tidepool", int(size.width), int(size.height));
-        if (gles->isOpen()) sdlWindow = gles->getWindow();
-        surface.glesWindow = gles.get();
-        setViewport = [r = gles.get()](const fw::Viewport& v) { r->setViewport(v); };
-        surface.window = std::move(gles);
-    } else {
-        auto sdl = std::make_unique<fw::SdlWindowRenderer>("Tidepool", int(size.width), int(size.height),
-                                                           options.renderer);
+        if (gles->isOpen()) {
+            sdlWindow = gles->getWindow();
+            surface.glesWindow = gles.get();
+            setViewport = [r = gles.get()](const fw::Viewport& v) { r->setViewport(v); };
+            surface.window = std::move(gles);
+        } else {
+            // A display without GLES 2 still gets the game, on the path it would have by default.
+            path = fw::SdlWindowRenderer::defaultPath();
+            fw::logAt(fw::LogLevel::Warning,
+                      "tidepool: no GLES 2 context for the window (%s); drawing on the %s path",
+                      gles->getFailure().c_str(), path.c_str());
+        }
+    }
+    if (!surface.window) {
+        auto sdl =
+            std::make_unique<fw::SdlWindowRenderer>("Tidepool", int(size.width), int(size.height), path);
         if (sdl->isOpen()) sdlWindow = sdl->getWindow();
         setViewport = [r = sdl.get()](const fw::Viewport& v) { r->setViewport(v); };
         surface.window = std::move(sdl);

@@ -27,7 +27,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     fw::SdlGlesWindow renderer("Tidepool (GLES 2)", width, height, false);
-    if (!renderer.isOpen()) return 1;
+    if (!renderer.isOpen()) {
+        std::fprintf(stderr, "gles_window: no GLES 2 window: %s\n", renderer.getFailure().c_str());
+        return 1;
+    }
 
     fw::FileUtils::getInstance()->setSearchPaths({TIDEPOOL_ASSET_DIR});
     fw::GLView::getInstance()->setFrameSize(float(width), float(height));

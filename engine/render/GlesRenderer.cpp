@@ -102,6 +102,11 @@ void GlesRenderer::forget() {
     broken_ = false;
 }
 
+void GlesRenderer::setViewport(const Viewport& viewport) {
+    if (viewport != viewport_) targetValid_ = false;
+    viewport_ = viewport;
+}
+
 void GlesRenderer::contextLost() {
     fw::log("GlesRenderer: context lost; %zu texture(s) to upload again", uploads_.size());
     forget();

@@ -32,8 +32,12 @@ public:
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
 
-    void setViewport(const Viewport& viewport) { viewport_ = viewport; }
-    void setDesignResolution(const Size& design) { viewport_ = Viewport::noBorder(viewport_.framePixels, design); }
+    // A new surface size or mapping: the kept picture no longer matches, so the next frame is drawn
+    // whole (into a kept texture of the new size).
+    void setViewport(const Viewport& viewport);
+    void setDesignResolution(const Size& design) {
+        setViewport(Viewport::noBorder(viewport_.framePixels, design));
+    }
     const Viewport& getViewport() const { return viewport_; }
 
     void beginFrame(const Color4B& clear) override;
@@ -69,6 +73,9 @@ public:
     int getQuadCount() const { return quadCount_; }
     // False when the shaders would not build in this context (logged once; nothing is drawn).
     bool isUsable() const { return !broken_; }
+    // Builds the shaders and buffers in the current context now rather than at the first frame, so
+    // a window can tell before it is used that this context draws nothing; false then.
+    bool prepare() { return ensureContextObjects(); }
 
 private:
     struct Vertex {

@@ -12,7 +12,7 @@ namespace fw {
 SdlGlesContext::SdlGlesContext(const std::string& title, int w, int h, bool resizable) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            fw::log("SdlGlesWindow: no video: %s", SDL_GetError());
+            failure = std::string("no video: ") + SDL_GetError();
             return;
         }
         startedVideo = true;
@@ -24,22 +24,41 @@ SdlGlesContext::SdlGlesContext(const std::string& title, int w, int h, bool resi
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (context == nullptr) {
-        fw::log("SdlGlesWindow: no %dx%d window with a GLES 2 context: %s", w, h, SDL_GetError());
+        failure = std::string(SDL_GetError());
+        if (failure.empty()) failure = "SDL gave no reason";
+        close();
         return;
     }
     SDL_GL_SetSwapInterval(0);
-    fw::log("SdlGlesWindow: drawing with GLES 2 (%s)", SDL_GetCurrentVideoDriver());
 }
 
 SdlGlesContext::~SdlGlesContext() {
+    close();
+}
+
+void SdlGlesContext::close() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    // Whatever opens a window next asks for the context it wants, not a GLES one.
+    SDL_GL_ResetAttributes();
     if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    startedVideo = false;
 }
 
 SdlGlesWindow::SdlGlesWindow(const std::string& title, int widthPixels, int heightPixels, bool resizable)
     : SdlGlesContext(title, widthPixels, heightPixels, resizable),
-      GlesRenderer(Size(float(widthPixels), float(heightPixels))) {}
+      GlesRenderer(Size(float(widthPixels), float(heightPixels))) {
+    if (context == nullptr) return;
+    // A context whose GLES 2 cannot build our shaders would draw nothing: as good as none.
+    if (!prepare()) {
+        failure = "the GLES 2 context builds no shaders";
+        close();
+        return;
+    }
+    fw::log("SdlGlesWindow: drawing with GLES 2 (%s)", SDL_GetCurrentVideoDriver());
+}
 
 bool SdlGlesWindow::savePng(const std::string& path) const {
     std::vector<uint8_t> rgba;

@@ -18,20 +18,26 @@ struct SdlGlesContext {
     ~SdlGlesContext();
     SdlGlesContext(const SdlGlesContext&) = delete;
     SdlGlesContext& operator=(const SdlGlesContext&) = delete;
+    // Deletes the context and the window, and stops video if this started it.
+    void close();
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool startedVideo = false;
+    std::string failure;  // why there is no context, for the owner to report
 };
 
 class SdlGlesWindow : private SdlGlesContext, public GlesRenderer {
 public:
     // Opens a `widthPixels` × `heightPixels` window titled `title` (initialises SDL's video
-    // subsystem if needed). On failure isOpen() is false and a line is logged. Presents unpaced:
-    // the owner paces its frames.
+    // subsystem if needed) and builds the renderer's shaders in its context. On failure (no GLES 2
+    // context on this display, or shaders it does not take) isOpen() is false, nothing is left
+    // open and getFailure() says why; the owner decides what to tell and where to draw instead.
+    // Presents unpaced: the owner paces its frames.
     SdlGlesWindow(const std::string& title, int widthPixels, int heightPixels, bool resizable = true);
 
     bool isOpen() const { return context != nullptr; }
+    const std::string& getFailure() const { return failure; }
     SDL_Window* getWindow() const { return window; }
 
     // Writes what the window shows (the renderer's kept picture) to a PNG file at `path`.

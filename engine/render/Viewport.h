@@ -23,6 +23,11 @@ struct Viewport {
     }
     // The part of the world that is on the surface (design points): the visible origin and size.
     Rect visibleWorldRect() const;
+
+    bool operator==(const Viewport& o) const {
+        return framePixels == o.framePixels && scale == o.scale && offsetPixels == o.offsetPixels;
+    }
+    bool operator!=(const Viewport& o) const { return !(*this == o); }
 };
 
 // The mapping the shared GL view has settled on (its frame, scale and offset after the launch set

@@ -1,6 +1,7 @@
 // The GLES 2 renderer on Mesa's software driver through EGL: every screen the launcher can open
 // drawn by it and by the off-screen software renderer, the pictures compared; the draw calls of a
-// busy game frame counted; a GL context destroyed and made again mid-game drawing the same frame.
+// busy game frame counted; a GL context destroyed and made again mid-game drawing the same frame;
+// a new surface size or mapping drawn whole.
 // Both pictures of each screen go to build/test-screenshots/ for a person to look at.
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@
 #include "GameHooks.h"
 #include "RenderTestSupport.h"
 #include "StartTargets.h"
+#include "core/LayerColor.h"
 #include "render/GlesRenderer.h"
 #include "render/OffscreenRenderer.h"
-#include "core/LayerColor.h"
 #include "sprites/TextureCache.h"
 
 namespace {
@@ -130,6 +131,56 @@ TEST_F(GlesRendererTest, aContextLostMidGameDrawsTheSameNextFrame) {
     EXPECT_GT(gles->getQuadCount(), 100);
     // A renderer that did not know the context went would draw with names the new context lacks.
     fwtest::writePng(scenetest::screenshotPath("gles-after-context-loss.png"), after);
+}
+
+// A host that hands the renderer a new surface size or mapping between frames (a window resized, a
+// surface changed) gets a whole frame next, of the new size: never the last picture with only the
+// damage drawn over it in the new mapping.
+TEST_F(GlesRendererTest, aNewViewportIsDrawnWholeAtItsSize) {
+    const fw::Size design = Resources::resourceSize;
+    fw::Viewport shifted = fw::Viewport::noBorder(fw::Size(kWidth, kHeight), design);
+    shifted.offsetPixels = shifted.offsetPixels + fw::Vec2(40, -30);
+    shifted.scale *= 0.8f;
+    struct Case {
+        const char* name;
+        fw::Viewport viewport;
+    } cases[] = {{"smaller surface", fw::Viewport::noBorder(fw::Size(480, 720), design)},
+                 {"same surface, another fit", shifted}};
+    fw::Director& director = fw::Director::getInstance();
+    director.setRenderer(gles.get());
+    startGame(2);
+    AutoPlayer bot;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gles->setViewport(fw::Viewport::noBorder(fw::Size(kWidth, kHeight), design));
+        for (int frame = 0; frame < 90; ++frame) {
+            bot.tick(scenetest::kFrameSec);
+            director.step(scenetest::kFrameSec);
+        }
+        ASSERT_TRUE(gles->canDrawDamageOnly());
+        gles->setViewport(c.viewport);
+        EXPECT_FALSE(gles->canDrawDamageOnly()) << "the kept picture is of the old viewport";
+        // The game goes on: whatever the director asks for, the renderer draws the frame whole.
+        bot.tick(scenetest::kFrameSec);
+        director.step(scenetest::kFrameSec);
+        EXPECT_EQ(director.getLastFrameKind(), fw::Director::FrameKind::Full);
+        std::vector<uint8_t> kept;
+        int w = 0, h = 0;
+        ASSERT_TRUE(gles->readPicture(kept, w, h));
+        EXPECT_EQ(w, int(c.viewport.framePixels.width));
+        EXPECT_EQ(h, int(c.viewport.framePixels.height));
+        fw::GlesRenderer whole(c.viewport.framePixels);
+        whole.setViewport(c.viewport);
+        draw(whole);
+        std::vector<uint8_t> redrawn;
+        int rw = 0, rh = 0;
+        ASSERT_TRUE(whole.readPicture(redrawn, rw, rh));
+        ASSERT_EQ(std::make_pair(rw, rh), std::make_pair(w, h));
+        size_t differing = 0;
+        for (size_t i = 0; i < kept.size(); ++i) differing += kept[i] != redrawn[i];
+        EXPECT_EQ(differing, 0u) << "the kept picture is the frame drawn whole in the new viewport";
+    }
+    director.setRenderer(nullptr);
 }
 
 TEST_F(GlesRendererTest, damagedFramesShowWhatAWholeRedrawShowsAndAnUnchangedFrameDrawsNothing) {

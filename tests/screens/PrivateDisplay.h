@@ -9,13 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace screentest {
 
 class PrivateDisplay {
 public:
-    // A screen of `width` × `height`; ok() false when Xvfb cannot be started.
-    PrivateDisplay(int width, int height) {
+    // A screen of `width` × `height`, with `serverArguments` added to Xvfb's (such as "-extension
+    // GLX" for a display without GL); ok() false when Xvfb cannot be started.
+    PrivateDisplay(int width, int height, const std::vector<std::string>& serverArguments = {}) {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -24,8 +26,13 @@ public:
             std::string fd = std::to_string(fds[1]);
             std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
             std::freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            std::vector<std::string> words = {"Xvfb", "-displayfd", fd,          "-screen",
+                                              "0",    screen,       "-nolisten", "tcp"};
+            words.insert(words.end(), serverArguments.begin(), serverArguments.end());
+            std::vector<char*> argv;
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execvp("Xvfb", argv.data());
             _exit(127);
         }
         close(fds[1]);

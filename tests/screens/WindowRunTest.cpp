@@ -97,6 +97,21 @@ struct Picture {
         }
         return false;
     }
+    // The pixels lit, and the pixels that differ from `other`'s by more than `tolerance`.
+    int litPixels() const {
+        int lit = 0;
+        for (int y = 0; y < h(); ++y) {
+            for (int x = 0; x < w(); ++x) lit += this->lit(x, y);
+        }
+        return lit;
+    }
+    int differingPixels(const Picture& other, int tolerance) const {
+        int differing = 0;
+        for (int y = 0; y < h(); ++y) {
+            for (int x = 0; x < w(); ++x) differing += differs(other, x, y, tolerance);
+        }
+        return differing;
+    }
 };
 
 }  // namespace
@@ -230,16 +245,88 @@ TEST_F(WindowRunTest, theGlesWindowDrawsTheGame) {
     Picture gles(folder + "/gles2.png"), reference(folder + "/framebuffer.png");
     ASSERT_EQ(std::make_pair(gles.w(), gles.h()), std::make_pair(360, 640));
     ASSERT_EQ(std::make_pair(reference.w(), reference.h()), std::make_pair(360, 640));
-    int lit = 0, differing = 0;
-    for (int y = 0; y < gles.h(); ++y) {
-        for (int x = 0; x < gles.w(); ++x) {
-            lit += gles.lit(x, y);
-            differing += gles.differs(reference, x, y, 40);
+    const int pixels = gles.w() * gles.h();
+    EXPECT_GT(gles.litPixels(), pixels * 9 / 10) << "the menu fills the window";
+    EXPECT_LT(gles.differingPixels(reference, 40), pixels / 50)
+        << "the GLES picture is the menu the default path draws";
+}
+
+// A window size or fullscreen changed on the GLES path is drawn whole at once, the layout fitted
+// into the new drawable as the default path fits it: on a screen where nothing moves (which
+// otherwise draws no frame at all) and in a running game (whose next frames redraw only what moved).
+TEST_F(WindowRunTest, theGlesWindowIsDrawnWholeAfterResizeAndFullscreen) {
+    struct Case {
+        const char* name;
+        const char* start;
+    } cases[] = {{"still", "--start sample:input"}, {"game", "--start game --mode 2"}};
+    // Each change, then the picture a few frames after the window has its new size.
+    struct Shot {
+        int frame;
+        const char* change;
+        const char* name;
+        std::pair<int, int> size;
+    } shots[] = {{20, "window resize 720 1280", "tall", {720, 1280}},
+                 {70, "window resize 1280 720", "wide", {1280, 720}},
+                 {120, "window key F11 press", "full", {kScreenW, kScreenH}},
+                 {170, "window key F11 press", "back", {1280, 720}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* path : {"gles2", "framebuffer"}) {
+            std::string script;
+            for (const Shot& shot : shots) {
+                const std::string size =
+                    std::to_string(shot.size.first) + " " + std::to_string(shot.size.second);
+                script += "at " + std::to_string(shot.frame) + " " + shot.change + "\nat " +
+                          std::to_string(shot.frame + 1) + " wait 30 window " + size + "\nat " +
+                          std::to_string(shot.frame + 10) + " screenshot " + folder + "/" + c.name + "-" +
+                          path + "-" + shot.name + ".png\n";
+            }
+            script += "at 200 quit\n";
+            const std::string step = std::string(c.name) + "-" + path;
+            data = folder + "/data-" + step;  // both paths start from the same fresh settings
+            ASSERT_EQ(run(step, std::string(c.start) + " --size 360x640 --renderer " + path, script), 0)
+                << log;
+            if (std::string(path) == "gles2") {
+                ASSERT_NE(log.find("SdlGlesWindow: drawing with GLES 2"), std::string::npos) << log;
+            }
+        }
+        for (const Shot& shot : shots) {
+            SCOPED_TRACE(shot.name);
+            const std::string base = folder + "/" + c.name + "-";
+            Picture gles(base + "gles2-" + shot.name + ".png"),
+                reference(base + "framebuffer-" + shot.name + ".png");
+            ASSERT_EQ(std::make_pair(reference.w(), reference.h()), shot.size);
+            ASSERT_EQ(std::make_pair(gles.w(), gles.h()), shot.size)
+                << "the kept picture has the window's size";
+            const int pixels = gles.w() * gles.h();
+            EXPECT_GT(gles.litPixels(), pixels / 10) << "the screen is drawn";
+            EXPECT_LT(gles.differingPixels(reference, 40), pixels / 50)
+                << "the GLES picture is what the default path draws at this size";
         }
     }
-    const int pixels = gles.w() * gles.h();
-    EXPECT_GT(lit, pixels * 9 / 10) << "the menu fills the window";
-    EXPECT_LT(differing, pixels / 50) << "the GLES picture is the menu the default path draws";
+}
+
+// A display with no GLES 2 context (an X server without GL) still shows the game: --renderer gles2
+// says once that there is none and draws on the default path.
+TEST_F(WindowRunTest, gles2WithoutAGlesContextDrawsOnTheDefaultPath) {
+    display =
+        std::make_unique<PrivateDisplay>(kScreenW, kScreenH, std::vector<std::string>{"-extension", "GLX"});
+    ASSERT_TRUE(display->ok());
+    const std::string script = "at 30 screenshot " + folder + "/nogl.png\nat 40 quit\n";
+    ASSERT_EQ(run("nogl", "--start menu --size 360x640 --renderer gles2", script), 0) << log;
+    const std::string line = "tidepool: no GLES 2 context for the window";
+    const size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "said once\n" << log;
+    EXPECT_EQ(log.find("SdlGlesWindow:"), std::string::npos) << "the reason is in that one line\n" << log;
+    EXPECT_NE(log.find("SdlWindowRenderer: drawing on the \"framebuffer\" path"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cannot open a window"), std::string::npos) << log;
+    std::smatch counts;
+    ASSERT_TRUE(std::regex_search(log, counts, std::regex("frames drawn whole (\\d+)"))) << log;
+    EXPECT_GT(std::stoi(counts[1]), 0) << "the window draws";
+    Picture shown(folder + "/nogl.png");
+    ASSERT_EQ(std::make_pair(shown.w(), shown.h()), std::make_pair(360, 640));
+    EXPECT_GT(shown.litPixels(), 360 * 640 * 9 / 10) << "the menu fills the window";
 }
 
 // Another window taking the focus pauses a running game as minimising does, and getting it back

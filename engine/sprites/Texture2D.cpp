@@ -70,17 +70,25 @@ Texture2D* Texture2D::createWithFile(const unsigned char* bytes, size_t size, co
 }
 
 const Image& Texture2D::getImage() const {
-    if (!image_.empty() || path_.empty() || undecodable_) return image_;
-    FileBytes bytes = FileUtils::getInstance()->getFileBytes(path_);
+    if (!image_.empty() || undecodable_ || (path_.empty() && !remake_)) return image_;
     Image image;
     std::string error;
-    if (bytes.empty()) {
-        error = "the file is gone or empty";
-    } else if (decodeImage(bytes.data(), bytes.size(), image, error) &&
-               (image.width != width_ || image.height != height_)) {
+    if (path_.empty()) {
+        image = remake_();
+        if (image.empty()) error = "it was made again empty";
+    } else {
+        FileBytes bytes = FileUtils::getInstance()->getFileBytes(path_);
+        if (bytes.empty()) {
+            error = "the file is gone or empty";
+        } else {
+            decodeImage(bytes.data(), bytes.size(), image, error);
+        }
+    }
+    if (error.empty() && (image.width != width_ || image.height != height_)) {
         error = "its pixels are " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                ", its header said " + std::to_string(width_) + "x" + std::to_string(height_);
-    } else if (error.empty()) {
+                ", not the " + std::to_string(width_) + "x" + std::to_string(height_) + " it had";
+    }
+    if (error.empty()) {
         image_ = std::move(image);
         return image_;
     }
@@ -91,7 +99,12 @@ const Image& Texture2D::getImage() const {
 void Texture2D::markUndecodable(const std::string& error) const {
     // Logged once: the texture then draws as nothing.
     undecodable_ = true;
-    fw::logAt(LogLevel::Error, "Texture2D: cannot decode \"%s\": %s", path_.c_str(), error.c_str());
+    if (path_.empty()) {
+        fw::logAt(LogLevel::Error, "Texture2D: cannot make a picture made at run time again: %s",
+                  error.c_str());
+    } else {
+        fw::logAt(LogLevel::Error, "Texture2D: cannot decode \"%s\": %s", path_.c_str(), error.c_str());
+    }
     image_ = Image();
 }
 
@@ -119,7 +132,7 @@ bool Texture2D::decodeInto(uint8_t* pixels, int pitchBytes, PixelOrder order) co
 }
 
 void Texture2D::releaseImage() {
-    if (path_.empty()) return;
+    if (path_.empty() && !remake_) return;
     image_ = Image();
 }
 
@@ -137,6 +150,12 @@ Texture2D* Texture2D::createWithImage(Image image) {
     }
     auto* texture = new Texture2D(std::move(image));
     texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithImage(Image image, Remake remake) {
+    Texture2D* texture = createWithImage(std::move(image));
+    if (texture) texture->remake_ = std::move(remake);
     return texture;
 }
 

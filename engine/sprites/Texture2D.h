@@ -19,6 +19,11 @@ class Texture2D : public Ref {
 public:
     // A texture over `image` (moved in); auto-released. Null, with a log line, when the image is empty.
     static Texture2D* createWithImage(Image image);
+    // The same for a picture made at run time that `remake` can make again (a label's text drawn
+    // anew): it lets its pixels go once a renderer holds them, as a picture read from a file does,
+    // and remakes them when they are needed again (a second renderer, a lost GL context).
+    using Remake = std::function<Image()>;
+    static Texture2D* createWithImage(Image image, Remake remake);
     // Decodes `bytes` — PVR.CCZ (or bare PVR) when they start with its magic, otherwise PNG — into a
     // texture; auto-released. Null and one log line naming `nameForLog` when the data is unreadable.
     static Texture2D* createWithData(const std::vector<unsigned char>& bytes, const std::string& nameForLog);
@@ -34,8 +39,9 @@ public:
     int getPixelsHigh() const { return height_; }
     // The size in points (equal to pixels).
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    // The pixels, decoded from the file now when they are not held (a file that no longer decodes
-    // to the size its header gave is logged once and reads as an empty picture). The reference
+    // The pixels, decoded from the file (or remade) now when they are not held (a file that no
+    // longer decodes to the size its header gave, or a remake of another size, is logged once and
+    // reads as an empty picture). The reference
     // lasts until the texture is next drawn or released: copy what must outlive that.
     const Image& getImage() const;
     // Writes the pixels into rows of getPixelsWide() pixels, `pitchBytes` apart, in `order`. A PNG
@@ -44,9 +50,9 @@ public:
     bool decodeInto(uint8_t* pixels, int pitchBytes, PixelOrder order) const;
     // True while the pixels are in memory.
     bool hasImage() const { return !image_.empty(); }
-    // A renderer holds the picture now: one with a file behind it lets its pixels go (they are
-    // decoded again if another renderer, or a lost context, needs them). A picture made in memory
-    // (text, generated art) keeps them.
+    // A renderer holds the picture now: one with a file or a remake behind it lets its pixels go
+    // (they are made again if another renderer, or a lost context, needs them). Any other picture
+    // made in memory (generated art) keeps them.
     void releaseImage();
     // The file the pixels come from; empty for a picture made in memory.
     const std::string& getFilePath() const { return path_; }
@@ -73,6 +79,7 @@ private:
 
     int width_ = 0, height_ = 0;
     std::string path_;
+    Remake remake_;
     mutable Image image_;
     mutable bool undecodable_ = false;
     uint64_t uniqueId_;

@@ -72,7 +72,10 @@ void LabelTTF::renderText(const std::string& shown) {
         return;
     }
     Size size(static_cast<float>(image.width), static_cast<float>(image.height));
-    Texture2D* texture = Texture2D::createWithImage(std::move(image));
+    // The picture is this text drawn as asked: made again from the same request whenever it is
+    // needed after a renderer took it (a lost GL context, a second renderer).
+    Texture2D* texture =
+        Texture2D::createWithImage(std::move(image), [request] { return renderTTFText(request); });
     setTexture(texture);
     setTextureRect(Rect(Vec2(), size));
 }

@@ -1,5 +1,7 @@
 // A text label drawn with a TrueType face (SDL_ttf): the text is rendered into its own texture
-// whenever text, font, size, dimensions or alignment change; colour tints it like any sprite.
+// whenever text, font, size, dimensions or alignment change; colour tints it like any sprite. Once
+// a renderer holds that picture the texture lets its pixels go, and draws the same text again when
+// they are needed (after a lost GL context, for another renderer).
 // Anchor (0.5, 0.5); the content size is the rendered text (or the fixed dimensions).
 #pragma once
 

@@ -1,7 +1,7 @@
 // The GLES 2 renderer on Mesa's software driver through EGL: every screen the launcher can open
 // drawn by it and by the off-screen software renderer, the pictures compared; the draw calls of a
 // busy game frame counted; a GL context destroyed and made again mid-game drawing the same frame;
-// a new surface size or mapping drawn whole.
+// labels drawn again from their text after that; a new surface size or mapping drawn whole.
 // Both pictures of each screen go to build/test-screenshots/ for a person to look at.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "render/GlesRenderer.h"
 #include "render/OffscreenRenderer.h"
 #include "sprites/TextureCache.h"
+#include "text/LabelTTF.h"
 
 namespace {
 
@@ -131,6 +132,55 @@ TEST_F(GlesRendererTest, aContextLostMidGameDrawsTheSameNextFrame) {
     EXPECT_GT(gles->getQuadCount(), 100);
     // A renderer that did not know the context went would draw with names the new context lacks.
     fwtest::writePng(scenetest::screenshotPath("gles-after-context-loss.png"), after);
+}
+
+// A label's picture is made from its text at run time, so nothing but the text can bring it back
+// after a lost context: once GL holds the picture the label keeps no copy, and the next frame in a
+// new context draws its text again, exactly as before.
+TEST_F(GlesRendererTest, labelsAreDrawnAgainFromTheirTextAfterAContextLoss) {
+    struct Case {
+        const char* text;
+        float size;
+        fw::Size dimensions;
+        fw::TextAlignment alignment;
+    };
+    const Case cases[] = {
+        {"Tidepool", 44, {}, fw::TextAlignment::Left},
+        {"Score 120450", 26, {}, fw::TextAlignment::Left},
+        {"a line of text that wraps at its width", 22, {220, 0}, fw::TextAlignment::Center},
+        {"right", 30, {300, 60}, fw::TextAlignment::Right},
+        {"\xE5\xB0\x8F\xE6\x98\x8E", 34, {}, fw::TextAlignment::Left},  // from the CJK face
+    };
+    fw::Scene* scene = fw::Scene::create();
+    std::vector<fw::LabelTTF*> labels;
+    float y = 860;
+    for (const Case& c : cases) {
+        fw::LabelTTF* label =
+            fw::LabelTTF::create(c.text, "STHeitiTC-Medium", c.size, c.dimensions, c.alignment);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->getTexture(), nullptr) << c.text;
+        label->setPosition(320, y);
+        y -= 170;
+        scene->addChild(label);
+        labels.push_back(label);
+    }
+    run(scene);
+    fw::Image before = drawGles();
+    size_t lit = 0;
+    for (size_t i = 0; i < before.rgba.size(); i += 4) lit += before.rgba[i] > 128;
+    EXPECT_GT(lit, 2000u) << "the labels' letters are drawn";
+    for (fw::LabelTTF* label : labels) {
+        EXPECT_FALSE(label->getTexture()->hasImage()) << label->getString() << ": GL holds the picture";
+    }
+
+    egl.recreate();
+    gles->contextLost();
+    fw::TextureCache::getInstance()->reloadAllTextures();
+    fw::Image after = drawGles();
+    fwtest::writePng(scenetest::screenshotPath("gles-labels-after-context-loss.png"), after);
+    egltest::Difference d = egltest::compare(before, after, 0, 0);
+    EXPECT_EQ(d.pixelsOver, 0u) << "largest difference " << d.largest;
+    if (d.pixelsOver) fwtest::writePng(scenetest::screenshotPath("gles-labels-differences.png"), d.marks);
 }
 
 // A host that hands the renderer a new surface size or mapping between frames (a window resized, a

@@ -189,3 +189,67 @@ TEST_F(TextureDecodeTest, decodingIntoRowsGivesThePictureInEitherByteOrder) {
     }
     EXPECT_FALSE(fromFile->hasImage()) << "the file decodes into the rows alone";
 }
+
+// A picture made at run time that can be made again (a label's text) goes like a file's once a
+// renderer holds it, and is made again for the next renderer, as after a lost GL context; one
+// that cannot be made again keeps its pixels.
+TEST_F(TextureDecodeTest, aPictureMadeAtRunTimeIsMadeAgainWhenARendererNeedsItAgain) {
+    auto red = [] { return fwtest::makeImage(6, 4, [](int, int) { return fw::Color4B(255, 0, 0, 255); }); };
+    int remakes = 0;
+    fw::Texture2D* remade = fw::Texture2D::createWithImage(red(), [&] {
+        ++remakes;
+        return red();
+    });
+    fw::Texture2D* kept = fw::Texture2D::createWithImage(red());
+    ASSERT_TRUE(remade && kept);
+    fw::Sprite* remadeSprite = fw::Sprite::createWithTexture(remade);
+    fw::Sprite* keptSprite = fw::Sprite::createWithTexture(kept);
+    remadeSprite->setPosition(3, 2);
+    keptSprite->setPosition(3, 2);
+
+    fw::OffscreenRenderer first(6, 4), second(6, 4);
+    draw(first, remadeSprite);
+    draw(first, keptSprite);
+    EXPECT_FALSE(remade->hasImage()) << "the renderer holds the picture; the texture's copy is gone";
+    EXPECT_TRUE(kept->hasImage()) << "nothing could make it again";
+    EXPECT_EQ(remakes, 0) << "the first picture is the one made at the start";
+
+    draw(second, remadeSprite);
+    EXPECT_EQ(remakes, 1);
+    EXPECT_EQ(second.pixelAt(4, 2), fw::Color4B(255, 0, 0, 255)) << "another renderer draws it made again";
+    draw(second, keptSprite);
+    EXPECT_EQ(second.pixelAt(4, 2), fw::Color4B(255, 0, 0, 255));
+}
+
+// A remake that no longer gives the picture the texture was made with (another size, nothing at
+// all) is logged once and draws nothing, as a file that no longer decodes.
+TEST_F(TextureDecodeTest, aRemakeThatGivesAnotherPictureIsLoggedOnceAndDrawsNothing) {
+    struct Case {
+        const char* name;
+        fw::Image remade;
+    };
+    const Case cases[] = {
+        {"another size", fwtest::makeImage(5, 4, [](int, int) { return fw::Color4B(0, 255, 0, 255); })},
+        {"empty", fw::Image()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::Texture2D* texture = fw::Texture2D::createWithImage(
+            fwtest::makeImage(6, 4, [](int, int) { return fw::Color4B(255, 0, 0, 255); }),
+            [&c] { return c.remade; });
+        ASSERT_NE(texture, nullptr);
+        fw::Sprite* sprite = fw::Sprite::createWithTexture(texture);
+        sprite->setPosition(3, 2);
+        fw::OffscreenRenderer first(6, 4), second(6, 4);
+        draw(first, sprite);
+        EXPECT_EQ(first.pixelAt(3, 2), fw::Color4B(255, 0, 0, 255));
+        fw::LogCapture log;
+        draw(second, sprite);
+        draw(second, sprite);
+        EXPECT_EQ(second.pixelAt(3, 2), fw::Color4B(0, 0, 0, 255));
+        const std::string text = log.text();
+        size_t at = text.find("cannot make a picture made at run time again");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find("cannot make", at + 1), std::string::npos) << "logged once";
+    }
+}

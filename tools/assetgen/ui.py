@@ -21,6 +21,252 @@ def canvas(g, w, h):
 
 # ---- icons: drawn centred at (cx, cy) with size s (points) ---------------------------------------
 
+def _icon_play(ctx, kind, s, colour, line, lw, outline_fill):
+    ctx.move_to(-s * 0.3, -s * 0.42)
+    ctx.line_to(s * 0.45, 0)
+    ctx.line_to(-s * 0.3, s * 0.42)
+    ctx.close_path()
+    outline_fill()
+
+
+def _icon_pause(ctx, kind, s, colour, line, lw, outline_fill):
+    rounded_rect(ctx, -s * 0.36, -s * 0.4, s * 0.26, s * 0.8, s * 0.06)
+    rounded_rect(ctx, s * 0.1, -s * 0.4, s * 0.26, s * 0.8, s * 0.06)
+    outline_fill()
+
+
+def _icon_arrow(ctx, kind, s, colour, line, lw, outline_fill):
+    # back points left, next right
+    d = -1 if kind == "back" else 1
+    ctx.move_to(d * s * 0.45, 0)
+    ctx.line_to(d * s * 0.0, -s * 0.42)
+    ctx.line_to(d * s * 0.0, -s * 0.18)
+    ctx.line_to(-d * s * 0.42, -s * 0.18)
+    ctx.line_to(-d * s * 0.42, s * 0.18)
+    ctx.line_to(d * s * 0.0, s * 0.18)
+    ctx.line_to(d * s * 0.0, s * 0.42)
+    ctx.close_path()
+    outline_fill()
+
+
+def _icon_close(ctx, kind, s, colour, line, lw, outline_fill):
+    for a in (45, -45):
+        ctx.save()
+        ctx.rotate(math.radians(a))
+        rounded_rect(ctx, -s * 0.45, -s * 0.11, s * 0.9, s * 0.22, s * 0.1)
+        ctx.restore()
+    ctx.save()
+    ctx.rotate(math.radians(45))
+    rounded_rect(ctx, -s * 0.45, -s * 0.11, s * 0.9, s * 0.22, s * 0.1)
+    ctx.restore()
+    set_colour(ctx, line)
+    ctx.set_line_width(lw * 2)
+    ctx.stroke()
+    for a in (45, -45):
+        ctx.save()
+        ctx.rotate(math.radians(a))
+        rounded_rect(ctx, -s * 0.45, -s * 0.11, s * 0.9, s * 0.22, s * 0.1)
+        ctx.restore()
+        set_colour(ctx, colour)
+        ctx.fill()
+
+
+def _icon_restart(ctx, kind, s, colour, line, lw, outline_fill):
+    ctx.new_sub_path()
+    ctx.arc(0, 0, s * 0.34, math.radians(-60), math.radians(230))
+    set_colour(ctx, line)
+    ctx.set_line_width(s * 0.22 + lw)
+    ctx.stroke()
+    ctx.new_sub_path()
+    ctx.arc(0, 0, s * 0.34, math.radians(-60), math.radians(230))
+    set_colour(ctx, colour)
+    ctx.set_line_width(s * 0.22)
+    ctx.stroke()
+    ax, ay = s * 0.34 * math.cos(math.radians(-60)), s * 0.34 * math.sin(math.radians(-60))
+    ctx.move_to(ax + s * 0.25, ay - s * 0.05)
+    ctx.line_to(ax - s * 0.1, ay - s * 0.3)
+    ctx.line_to(ax - s * 0.05, ay + s * 0.22)
+    ctx.close_path()
+    outline_fill()
+
+
+def _icon_help(ctx, kind, s, colour, line, lw, outline_fill):
+    outlined_text(ctx, "?", 0, 0, s * 1.0, fill=colour, outline=line, outline_w=lw * 0.8, shadow=False)
+
+
+def _icon_speaker(ctx, kind, s, colour, line, lw, outline_fill):
+    # sound with its waves, mute crossed out
+    ctx.move_to(-s * 0.42, -s * 0.15)
+    ctx.line_to(-s * 0.2, -s * 0.15)
+    ctx.line_to(s * 0.05, -s * 0.4)
+    ctx.line_to(s * 0.05, s * 0.4)
+    ctx.line_to(-s * 0.2, s * 0.15)
+    ctx.line_to(-s * 0.42, s * 0.15)
+    ctx.close_path()
+    outline_fill()
+    if kind == "sound":
+        for r in (0.22, 0.38):
+            ctx.new_sub_path()
+            ctx.arc(s * 0.08, 0, s * r, -0.8, 0.8)
+            set_colour(ctx, line)
+            ctx.set_line_width(s * 0.09 + lw)
+            ctx.stroke()
+            ctx.new_sub_path()
+            ctx.arc(s * 0.08, 0, s * r, -0.8, 0.8)
+            set_colour(ctx, colour)
+            ctx.set_line_width(s * 0.09)
+            ctx.stroke()
+    else:
+        for a in (45, -45):
+            ctx.save()
+            ctx.translate(s * 0.28, 0)
+            ctx.rotate(math.radians(a))
+            rounded_rect(ctx, -s * 0.2, -s * 0.06, s * 0.4, s * 0.12, s * 0.05)
+            ctx.restore()
+            fill_stroke(ctx, "#FF6F61", line, lw * 0.7)
+
+
+def _icon_coin(ctx, kind, s, colour, line, lw, outline_fill):
+    ctx.arc(0, 0, s * 0.45, 0, 2 * math.pi)
+    fill_stroke(ctx, radial_gradient(-s * 0.15, -s * 0.15, s * 0.6, [(0, "#FFF6C4"), (0.6, GOLD), (1, GOLD_DARK)]),
+                GOLD_LINE, lw)
+    ctx.arc(0, 0, s * 0.3, 0, 2 * math.pi)
+    set_colour(ctx, GOLD_LINE, 0.6)
+    ctx.set_line_width(lw * 0.6)
+    ctx.stroke()
+    star_path(ctx, 0, 0, s * 0.2, s * 0.09)
+    set_colour(ctx, "#FFF6C4")
+    ctx.fill()
+
+
+def _icon_clock(ctx, kind, s, colour, line, lw, outline_fill):
+    ctx.arc(0, 0, s * 0.42, 0, 2 * math.pi)
+    fill_stroke(ctx, radial_gradient(-s * 0.1, -s * 0.1, s * 0.6, [(0, WHITE), (1, "#D7EEFA")]), line, lw)
+    ctx.move_to(0, 0)
+    ctx.line_to(0, -s * 0.28)
+    ctx.move_to(0, 0)
+    ctx.line_to(s * 0.2, s * 0.05)
+    set_colour(ctx, line)
+    ctx.set_line_width(lw)
+    ctx.stroke()
+    rounded_rect(ctx, -s * 0.1, -s * 0.58, s * 0.2, s * 0.14, s * 0.04)
+    fill_stroke(ctx, "#FF6F61", line, lw * 0.6)
+
+
+def _icon_plus(ctx, kind, s, colour, line, lw, outline_fill):
+    for w_, h_ in ((0.8, 0.26), (0.26, 0.8)):
+        rounded_rect(ctx, -s * w_ / 2, -s * h_ / 2, s * w_, s * h_, s * 0.08)
+    set_colour(ctx, line)
+    ctx.set_line_width(lw * 2)
+    ctx.stroke()
+    for w_, h_ in ((0.8, 0.26), (0.26, 0.8)):
+        rounded_rect(ctx, -s * w_ / 2, -s * h_ / 2, s * w_, s * h_, s * 0.08)
+        set_colour(ctx, colour)
+        ctx.fill()
+
+
+def _icon_hint(ctx, kind, s, colour, line, lw, outline_fill):
+    ctx.arc(0, -s * 0.1, s * 0.3, math.radians(150), math.radians(390))
+    ctx.line_to(s * 0.13, s * 0.28)
+    ctx.line_to(-s * 0.13, s * 0.28)
+    ctx.close_path()
+    outline_fill("#FFE680")
+    rounded_rect(ctx, -s * 0.15, s * 0.3, s * 0.3, s * 0.14, s * 0.05)
+    outline_fill("#B8C0FF")
+    for a in (-60, -20, 20, 60, -100):
+        ctx.save()
+        ctx.rotate(math.radians(a - 0))
+        ctx.move_to(0, -s * 0.46)
+        ctx.line_to(0, -s * 0.56)
+        ctx.restore()
+    set_colour(ctx, "#FFF3C4")
+    ctx.set_line_width(lw)
+    ctx.stroke()
+
+
+def _icon_shuffle(ctx, kind, s, colour, line, lw, outline_fill):
+    for sign in (1, -1):
+        ctx.new_path()
+        ctx.move_to(-s * 0.42, sign * s * 0.22)
+        ctx.curve_to(-s * 0.05, sign * s * 0.22, s * 0.05, -sign * s * 0.22, s * 0.3, -sign * s * 0.22)
+        set_colour(ctx, line)
+        ctx.set_line_width(s * 0.13 + lw)
+        ctx.stroke()
+        ctx.move_to(-s * 0.42, sign * s * 0.22)
+        ctx.curve_to(-s * 0.05, sign * s * 0.22, s * 0.05, -sign * s * 0.22, s * 0.3, -sign * s * 0.22)
+        set_colour(ctx, colour)
+        ctx.set_line_width(s * 0.13)
+        ctx.stroke()
+        ctx.move_to(s * 0.48, -sign * s * 0.22)
+        ctx.line_to(s * 0.24, -sign * s * 0.42)
+        ctx.line_to(s * 0.24, -sign * s * 0.02)
+        ctx.close_path()
+        outline_fill()
+
+
+def _icon_bolt(ctx, kind, s, colour, line, lw, outline_fill):
+    ctx.move_to(s * 0.1, -s * 0.5)
+    ctx.line_to(-s * 0.3, s * 0.08)
+    ctx.line_to(-s * 0.02, s * 0.08)
+    ctx.line_to(-s * 0.12, s * 0.5)
+    ctx.line_to(s * 0.32, -s * 0.1)
+    ctx.line_to(s * 0.04, -s * 0.1)
+    ctx.close_path()
+    outline_fill("#FFE680")
+
+
+def _icon_home(ctx, kind, s, colour, line, lw, outline_fill):
+    ctx.move_to(0, -s * 0.45)
+    ctx.line_to(s * 0.45, -s * 0.05)
+    ctx.line_to(s * 0.3, -s * 0.05)
+    ctx.line_to(s * 0.3, s * 0.4)
+    ctx.line_to(-s * 0.3, s * 0.4)
+    ctx.line_to(-s * 0.3, -s * 0.05)
+    ctx.line_to(-s * 0.45, -s * 0.05)
+    ctx.close_path()
+    outline_fill()
+
+
+def _icon_heart(ctx, kind, s, colour, line, lw, outline_fill):
+    ctx.move_to(0, s * 0.4)
+    ctx.curve_to(-s * 0.6, -s * 0.05, -s * 0.3, -s * 0.5, 0, -s * 0.18)
+    ctx.curve_to(s * 0.3, -s * 0.5, s * 0.6, -s * 0.05, 0, s * 0.4)
+    outline_fill("#FF6F61")
+
+
+def _icon_star(ctx, kind, s, colour, line, lw, outline_fill):
+    star_path(ctx, 0, s * 0.03, s * 0.5, s * 0.22)
+    outline_fill(GOLD)
+
+
+def _icon_trophy(ctx, kind, s, colour, line, lw, outline_fill):
+    ctx.move_to(-s * 0.3, -s * 0.4)
+    ctx.line_to(s * 0.3, -s * 0.4)
+    ctx.curve_to(s * 0.3, 0, s * 0.15, s * 0.1, 0, s * 0.12)
+    ctx.curve_to(-s * 0.15, s * 0.1, -s * 0.3, 0, -s * 0.3, -s * 0.4)
+    outline_fill(GOLD)
+    rounded_rect(ctx, -s * 0.22, s * 0.25, s * 0.44, s * 0.16, s * 0.04)
+    outline_fill(GOLD_DARK)
+    ctx.rectangle(-s * 0.05, s * 0.12, s * 0.1, s * 0.14)
+    outline_fill(GOLD_DARK)
+
+
+def _icon_list(ctx, kind, s, colour, line, lw, outline_fill):
+    for i in range(3):
+        rounded_rect(ctx, -s * 0.4, -s * 0.36 + i * s * 0.27, s * 0.8, s * 0.18, s * 0.06)
+        outline_fill()
+
+
+# Each icon kind by its painter, which draws it centred at the origin.
+ICON_PAINTERS = {
+    "play": _icon_play, "pause": _icon_pause, "back": _icon_arrow, "next": _icon_arrow, "close": _icon_close,
+    "restart": _icon_restart, "help": _icon_help, "sound": _icon_speaker, "mute": _icon_speaker,
+    "coin": _icon_coin, "clock": _icon_clock, "plus": _icon_plus, "hint": _icon_hint,
+    "shuffle": _icon_shuffle, "bolt": _icon_bolt, "home": _icon_home, "heart": _icon_heart,
+    "star": _icon_star, "trophy": _icon_trophy, "list": _icon_list,
+}
+
+
 def icon(ctx, kind, cx, cy, s, colour=WHITE, line=WATER_DEEP):
     ctx.save()
     ctx.translate(cx, cy)
@@ -29,204 +275,9 @@ def icon(ctx, kind, cx, cy, s, colour=WHITE, line=WATER_DEEP):
     def outline_fill(fill=colour):
         fill_stroke(ctx, fill, line, lw)
 
-    if kind == "play":
-        ctx.move_to(-s * 0.3, -s * 0.42)
-        ctx.line_to(s * 0.45, 0)
-        ctx.line_to(-s * 0.3, s * 0.42)
-        ctx.close_path()
-        outline_fill()
-    elif kind == "pause":
-        rounded_rect(ctx, -s * 0.36, -s * 0.4, s * 0.26, s * 0.8, s * 0.06)
-        rounded_rect(ctx, s * 0.1, -s * 0.4, s * 0.26, s * 0.8, s * 0.06)
-        outline_fill()
-    elif kind in ("back", "next"):
-        d = -1 if kind == "back" else 1
-        ctx.move_to(d * s * 0.45, 0)
-        ctx.line_to(d * s * 0.0, -s * 0.42)
-        ctx.line_to(d * s * 0.0, -s * 0.18)
-        ctx.line_to(-d * s * 0.42, -s * 0.18)
-        ctx.line_to(-d * s * 0.42, s * 0.18)
-        ctx.line_to(d * s * 0.0, s * 0.18)
-        ctx.line_to(d * s * 0.0, s * 0.42)
-        ctx.close_path()
-        outline_fill()
-    elif kind == "close":
-        for a in (45, -45):
-            ctx.save()
-            ctx.rotate(math.radians(a))
-            rounded_rect(ctx, -s * 0.45, -s * 0.11, s * 0.9, s * 0.22, s * 0.1)
-            ctx.restore()
-        ctx.save()
-        ctx.rotate(math.radians(45))
-        rounded_rect(ctx, -s * 0.45, -s * 0.11, s * 0.9, s * 0.22, s * 0.1)
-        ctx.restore()
-        set_colour(ctx, line)
-        ctx.set_line_width(lw * 2)
-        ctx.stroke()
-        for a in (45, -45):
-            ctx.save()
-            ctx.rotate(math.radians(a))
-            rounded_rect(ctx, -s * 0.45, -s * 0.11, s * 0.9, s * 0.22, s * 0.1)
-            ctx.restore()
-            set_colour(ctx, colour)
-            ctx.fill()
-    elif kind == "restart":
-        ctx.new_sub_path()
-        ctx.arc(0, 0, s * 0.34, math.radians(-60), math.radians(230))
-        set_colour(ctx, line)
-        ctx.set_line_width(s * 0.22 + lw)
-        ctx.stroke()
-        ctx.new_sub_path()
-        ctx.arc(0, 0, s * 0.34, math.radians(-60), math.radians(230))
-        set_colour(ctx, colour)
-        ctx.set_line_width(s * 0.22)
-        ctx.stroke()
-        ax, ay = s * 0.34 * math.cos(math.radians(-60)), s * 0.34 * math.sin(math.radians(-60))
-        ctx.move_to(ax + s * 0.25, ay - s * 0.05)
-        ctx.line_to(ax - s * 0.1, ay - s * 0.3)
-        ctx.line_to(ax - s * 0.05, ay + s * 0.22)
-        ctx.close_path()
-        outline_fill()
-    elif kind == "help":
-        outlined_text(ctx, "?", 0, 0, s * 1.0, fill=colour, outline=line, outline_w=lw * 0.8, shadow=False)
-    elif kind == "sound" or kind == "mute":
-        ctx.move_to(-s * 0.42, -s * 0.15)
-        ctx.line_to(-s * 0.2, -s * 0.15)
-        ctx.line_to(s * 0.05, -s * 0.4)
-        ctx.line_to(s * 0.05, s * 0.4)
-        ctx.line_to(-s * 0.2, s * 0.15)
-        ctx.line_to(-s * 0.42, s * 0.15)
-        ctx.close_path()
-        outline_fill()
-        if kind == "sound":
-            for r in (0.22, 0.38):
-                ctx.new_sub_path()
-                ctx.arc(s * 0.08, 0, s * r, -0.8, 0.8)
-                set_colour(ctx, line)
-                ctx.set_line_width(s * 0.09 + lw)
-                ctx.stroke()
-                ctx.new_sub_path()
-                ctx.arc(s * 0.08, 0, s * r, -0.8, 0.8)
-                set_colour(ctx, colour)
-                ctx.set_line_width(s * 0.09)
-                ctx.stroke()
-        else:
-            for a in (45, -45):
-                ctx.save()
-                ctx.translate(s * 0.28, 0)
-                ctx.rotate(math.radians(a))
-                rounded_rect(ctx, -s * 0.2, -s * 0.06, s * 0.4, s * 0.12, s * 0.05)
-                ctx.restore()
-                fill_stroke(ctx, "#FF6F61", line, lw * 0.7)
-    elif kind == "coin":
-        ctx.arc(0, 0, s * 0.45, 0, 2 * math.pi)
-        fill_stroke(ctx, radial_gradient(-s * 0.15, -s * 0.15, s * 0.6, [(0, "#FFF6C4"), (0.6, GOLD), (1, GOLD_DARK)]),
-                    GOLD_LINE, lw)
-        ctx.arc(0, 0, s * 0.3, 0, 2 * math.pi)
-        set_colour(ctx, GOLD_LINE, 0.6)
-        ctx.set_line_width(lw * 0.6)
-        ctx.stroke()
-        star_path(ctx, 0, 0, s * 0.2, s * 0.09)
-        set_colour(ctx, "#FFF6C4")
-        ctx.fill()
-    elif kind == "clock":
-        ctx.arc(0, 0, s * 0.42, 0, 2 * math.pi)
-        fill_stroke(ctx, radial_gradient(-s * 0.1, -s * 0.1, s * 0.6, [(0, WHITE), (1, "#D7EEFA")]), line, lw)
-        ctx.move_to(0, 0)
-        ctx.line_to(0, -s * 0.28)
-        ctx.move_to(0, 0)
-        ctx.line_to(s * 0.2, s * 0.05)
-        set_colour(ctx, line)
-        ctx.set_line_width(lw)
-        ctx.stroke()
-        rounded_rect(ctx, -s * 0.1, -s * 0.58, s * 0.2, s * 0.14, s * 0.04)
-        fill_stroke(ctx, "#FF6F61", line, lw * 0.6)
-    elif kind == "plus":
-        for w_, h_ in ((0.8, 0.26), (0.26, 0.8)):
-            rounded_rect(ctx, -s * w_ / 2, -s * h_ / 2, s * w_, s * h_, s * 0.08)
-        set_colour(ctx, line)
-        ctx.set_line_width(lw * 2)
-        ctx.stroke()
-        for w_, h_ in ((0.8, 0.26), (0.26, 0.8)):
-            rounded_rect(ctx, -s * w_ / 2, -s * h_ / 2, s * w_, s * h_, s * 0.08)
-            set_colour(ctx, colour)
-            ctx.fill()
-    elif kind == "hint":
-        ctx.arc(0, -s * 0.1, s * 0.3, math.radians(150), math.radians(390))
-        ctx.line_to(s * 0.13, s * 0.28)
-        ctx.line_to(-s * 0.13, s * 0.28)
-        ctx.close_path()
-        outline_fill("#FFE680")
-        rounded_rect(ctx, -s * 0.15, s * 0.3, s * 0.3, s * 0.14, s * 0.05)
-        outline_fill("#B8C0FF")
-        for a in (-60, -20, 20, 60, -100):
-            ctx.save()
-            ctx.rotate(math.radians(a - 0))
-            ctx.move_to(0, -s * 0.46)
-            ctx.line_to(0, -s * 0.56)
-            ctx.restore()
-        set_colour(ctx, "#FFF3C4")
-        ctx.set_line_width(lw)
-        ctx.stroke()
-    elif kind == "shuffle":
-        for sign in (1, -1):
-            ctx.new_path()
-            ctx.move_to(-s * 0.42, sign * s * 0.22)
-            ctx.curve_to(-s * 0.05, sign * s * 0.22, s * 0.05, -sign * s * 0.22, s * 0.3, -sign * s * 0.22)
-            set_colour(ctx, line)
-            ctx.set_line_width(s * 0.13 + lw)
-            ctx.stroke()
-            ctx.move_to(-s * 0.42, sign * s * 0.22)
-            ctx.curve_to(-s * 0.05, sign * s * 0.22, s * 0.05, -sign * s * 0.22, s * 0.3, -sign * s * 0.22)
-            set_colour(ctx, colour)
-            ctx.set_line_width(s * 0.13)
-            ctx.stroke()
-            ctx.move_to(s * 0.48, -sign * s * 0.22)
-            ctx.line_to(s * 0.24, -sign * s * 0.42)
-            ctx.line_to(s * 0.24, -sign * s * 0.02)
-            ctx.close_path()
-            outline_fill()
-    elif kind == "bolt":
-        ctx.move_to(s * 0.1, -s * 0.5)
-        ctx.line_to(-s * 0.3, s * 0.08)
-        ctx.line_to(-s * 0.02, s * 0.08)
-        ctx.line_to(-s * 0.12, s * 0.5)
-        ctx.line_to(s * 0.32, -s * 0.1)
-        ctx.line_to(s * 0.04, -s * 0.1)
-        ctx.close_path()
-        outline_fill("#FFE680")
-    elif kind == "home":
-        ctx.move_to(0, -s * 0.45)
-        ctx.line_to(s * 0.45, -s * 0.05)
-        ctx.line_to(s * 0.3, -s * 0.05)
-        ctx.line_to(s * 0.3, s * 0.4)
-        ctx.line_to(-s * 0.3, s * 0.4)
-        ctx.line_to(-s * 0.3, -s * 0.05)
-        ctx.line_to(-s * 0.45, -s * 0.05)
-        ctx.close_path()
-        outline_fill()
-    elif kind == "heart":
-        ctx.move_to(0, s * 0.4)
-        ctx.curve_to(-s * 0.6, -s * 0.05, -s * 0.3, -s * 0.5, 0, -s * 0.18)
-        ctx.curve_to(s * 0.3, -s * 0.5, s * 0.6, -s * 0.05, 0, s * 0.4)
-        outline_fill("#FF6F61")
-    elif kind == "star":
-        star_path(ctx, 0, s * 0.03, s * 0.5, s * 0.22)
-        outline_fill(GOLD)
-    elif kind == "trophy":
-        ctx.move_to(-s * 0.3, -s * 0.4)
-        ctx.line_to(s * 0.3, -s * 0.4)
-        ctx.curve_to(s * 0.3, 0, s * 0.15, s * 0.1, 0, s * 0.12)
-        ctx.curve_to(-s * 0.15, s * 0.1, -s * 0.3, 0, -s * 0.3, -s * 0.4)
-        outline_fill(GOLD)
-        rounded_rect(ctx, -s * 0.22, s * 0.25, s * 0.44, s * 0.16, s * 0.04)
-        outline_fill(GOLD_DARK)
-        ctx.rectangle(-s * 0.05, s * 0.12, s * 0.1, s * 0.14)
-        outline_fill(GOLD_DARK)
-    elif kind == "list":
-        for i in range(3):
-            rounded_rect(ctx, -s * 0.4, -s * 0.36 + i * s * 0.27, s * 0.8, s * 0.18, s * 0.06)
-            outline_fill()
+    paint = ICON_PAINTERS.get(kind)
+    if paint:
+        paint(ctx, kind, s, colour, line, lw, outline_fill)
     ctx.restore()
 
 

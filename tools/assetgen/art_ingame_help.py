@@ -62,6 +62,75 @@ def _ease(p):
     return 0.5 - 0.5 * math.cos(math.pi * p)
 
 
+def _demo_tiles(demo, popped, act, pad, cell):
+    """The tiles of a help demo's 3 x 3 board at one moment of its move, as (kind, x, y)."""
+    move = demo["move"]
+    placed = []   # (kind, x, y)
+    board = list(demo["board"])
+    if move[0] == "swap":
+        a, b = move[1], move[2]
+        if popped:
+            board[a], board[b] = board[b], board[a]
+    for k, kind in enumerate(board):
+        col, row = k % 3, k // 3
+        x, y = pad + col * cell, pad + row * cell
+        if popped and k in demo["pops"]:
+            continue
+        if not popped and move[0] == "swap" and k in (move[1], move[2]):
+            other = move[2] if k == move[1] else move[1]
+            tx, ty = pad + (other % 3) * cell, pad + (other // 3) * cell
+            x, y = x + (tx - x) * act, y + (ty - y) * act
+        if not popped and move[0] == "shift" and row == move[1]:
+            x += move[2] * cell * act
+            placed.append((kind, x - 3 * cell * (1 if move[2] > 0 else -1), y))
+        placed.append((kind, x, y))
+    if popped and move[0] == "shift":
+        # the row has moved one step: redraw it shifted, minus the popped cells
+        r = move[1]
+        row_kinds = demo["board"][r * 3:r * 3 + 3]
+        shifted = [row_kinds[(cidx - move[2]) % 3] for cidx in range(3)]
+        placed = [p for p in placed if not (abs(p[2] - (pad + r * cell)) < 0.01)]
+        for cidx, kind in enumerate(shifted):
+            if r * 3 + cidx not in demo["pops"]:
+                placed.append((kind, pad + cidx * cell, pad + r * cell))
+    return placed
+
+
+def _demo_pops(ctx, demo, burst, pad, cell):
+    """The popped group of a help demo bursting (burst 0 to 1)."""
+    for k in demo["pops"]:
+        cx, cy = pad + (k % 3 + 0.5) * cell, pad + (k // 3 + 0.5) * cell
+        if burst < 0.35:
+            art_fx.glass_bubble(ctx, cx, cy, cell * 0.45 * (1 + burst), 1 - burst * 2)
+        art_fx.droplets(ctx, cx, cy, cell * (0.3 + burst * 0.5), 7, 1.6, max(0.0, 1 - burst), k, WARM)
+
+
+def _demo_hand(move, t, reach, act, pad, cell):
+    """Where the hand of a help demo is at time t (0 to 1) and whether it presses: it comes to the
+    first tile, then follows the move."""
+    if move[0] == "tap":
+        k = move[1]
+        hx, hy = pad + (k % 3 + 0.55) * cell, pad + (k // 3 + 0.6) * cell
+        hx += (1 - reach) * cell * 1.2
+        hy += (1 - reach) * cell * 1.2
+        pressed = 0.25 < t < 0.6
+    elif move[0] == "swap":
+        a, b = move[1], move[2]
+        ax, ay = pad + (a % 3 + 0.55) * cell, pad + (a // 3 + 0.6) * cell
+        bx, by = pad + (b % 3 + 0.55) * cell, pad + (b // 3 + 0.6) * cell
+        hx, hy = ax + (bx - ax) * act, ay + (by - ay) * act
+        hx += (1 - reach) * cell
+        hy += (1 - reach) * cell
+        pressed = 0.25 < t < 0.6
+    else:
+        r = move[1]
+        hx = pad + 2.55 * cell + move[2] * cell * act
+        hy = pad + (r + 0.6) * cell
+        hy += (1 - reach) * cell * 0.5
+        pressed = 0.25 < t < 0.6
+    return hx, hy, pressed
+
+
 def help_anim_frames(g, word):
     """A 3 x 3 mini board showing the mode's move: the hand makes it, then the group pops."""
     n = HELP_ANIMS[word]
@@ -96,34 +165,7 @@ def help_anim_frames(g, word):
         ctx.save()
         rounded_rect(ctx, pad - 2, pad - 2, W - 2 * pad + 4, H - 2 * pad + 4, 6)
         ctx.clip()
-        placed = []   # (kind, x, y)
-        board = list(demo["board"])
-        if move[0] == "swap":
-            a, b = move[1], move[2]
-            if popped:
-                board[a], board[b] = board[b], board[a]
-        for k, kind in enumerate(board):
-            col, row = k % 3, k // 3
-            x, y = pad + col * cell, pad + row * cell
-            if popped and k in demo["pops"]:
-                continue
-            if not popped and move[0] == "swap" and k in (move[1], move[2]):
-                other = move[2] if k == move[1] else move[1]
-                tx, ty = pad + (other % 3) * cell, pad + (other // 3) * cell
-                x, y = x + (tx - x) * act, y + (ty - y) * act
-            if not popped and move[0] == "shift" and row == move[1]:
-                x += move[2] * cell * act
-                placed.append((kind, x - 3 * cell * (1 if move[2] > 0 else -1), y))
-            placed.append((kind, x, y))
-        if popped and move[0] == "shift":
-            # the row has moved one step: redraw it shifted, minus the popped cells
-            r = move[1]
-            row_kinds = demo["board"][r * 3:r * 3 + 3]
-            shifted = [row_kinds[(cidx - move[2]) % 3] for cidx in range(3)]
-            placed = [p for p in placed if not (abs(p[2] - (pad + r * cell)) < 0.01)]
-            for cidx, kind in enumerate(shifted):
-                if r * 3 + cidx not in demo["pops"]:
-                    placed.append((kind, pad + cidx * cell, pad + r * cell))
+        placed = _demo_tiles(demo, popped, act, pad, cell)
         for kind, x, y in placed:
             surf = image_to_surface(tile(kind))
             ctx.save()
@@ -132,33 +174,9 @@ def help_anim_frames(g, word):
             ctx.paint()
             ctx.restore()
         if popped:
-            for k in demo["pops"]:
-                cx, cy = pad + (k % 3 + 0.5) * cell, pad + (k // 3 + 0.5) * cell
-                if burst < 0.35:
-                    art_fx.glass_bubble(ctx, cx, cy, cell * 0.45 * (1 + burst), 1 - burst * 2)
-                art_fx.droplets(ctx, cx, cy, cell * (0.3 + burst * 0.5), 7, 1.6, max(0.0, 1 - burst), k, WARM)
+            _demo_pops(ctx, demo, burst, pad, cell)
         ctx.restore()
-        # the hand: comes to the first tile, then follows the move
-        if move[0] == "tap":
-            k = move[1]
-            hx, hy = pad + (k % 3 + 0.55) * cell, pad + (k // 3 + 0.6) * cell
-            hx += (1 - reach) * cell * 1.2
-            hy += (1 - reach) * cell * 1.2
-            pressed = 0.25 < t < 0.6
-        elif move[0] == "swap":
-            a, b = move[1], move[2]
-            ax, ay = pad + (a % 3 + 0.55) * cell, pad + (a // 3 + 0.6) * cell
-            bx, by = pad + (b % 3 + 0.55) * cell, pad + (b // 3 + 0.6) * cell
-            hx, hy = ax + (bx - ax) * act, ay + (by - ay) * act
-            hx += (1 - reach) * cell
-            hy += (1 - reach) * cell
-            pressed = 0.25 < t < 0.6
-        else:
-            r = move[1]
-            hx = pad + 2.55 * cell + move[2] * cell * act
-            hy = pad + (r + 0.6) * cell
-            hy += (1 - reach) * cell * 0.5
-            pressed = 0.25 < t < 0.6
+        hx, hy, pressed = _demo_hand(move, t, reach, act, pad, cell)
         if t < 0.9:
             draw_hand(ctx, hx, hy, 16, pressed=pressed)
         out.append(("help_%s%d.png" % (word, i), c.image()))

@@ -98,94 +98,110 @@ def octopus(g, i, pressed=False):
     return c.image()
 
 
+def _mermaid_hair(ctx, cx, h, sway):
+    # hair behind the body, drifting with the water
+    ctx.move_to(cx - 14, h * 0.14)
+    ctx.curve_to(cx - 30, h * 0.2, cx - 26 + sway * 4, h * 0.36, cx - 20 + sway * 6, h * 0.46)
+    ctx.curve_to(cx - 12, h * 0.4, cx - 4, h * 0.3, cx + 2, h * 0.22)
+    ctx.close_path()
+    fill_stroke(ctx, vertical_gradient(h * 0.1, h * 0.46, [(0, "#FF8A65"), (1, "#F25F5C")]), "#7E2A24", 1.8)
+
+
+def _mermaid_tail(ctx, cx, h, sway):
+    # tail: an S-curve whose end swings with the beat
+    tip = sway * 14
+    ctx.move_to(cx - 13, h * 0.5)
+    ctx.curve_to(cx - 20, h * 0.64, cx - 6 + tip * 0.4, h * 0.76, cx + tip, h * 0.86)
+    ctx.line_to(cx + tip + 5, h * 0.85)
+    ctx.curve_to(cx + 4 + tip * 0.4, h * 0.74, cx + 18, h * 0.64, cx + 12, h * 0.5)
+    ctx.close_path()
+    fill_stroke(ctx, vertical_gradient(h * 0.5, h * 0.86, [(0, "#2BE3B5"), (1, "#1C8F84")]), "#0E4C44", 2)
+    for k in range(5):
+        y = h * (0.55 + k * 0.06)
+        x = cx + tip * (k / 6.0) * 0.6 - 2
+        ctx.arc(x, y, 3.5, 0.4, math.pi - 0.4)
+        set_colour(ctx, "#A8FFE8", 0.7)
+        ctx.set_line_width(1.1)
+        ctx.stroke()
+    fx, fy = cx + tip + 2.5, h * 0.86
+    ctx.save()
+    ctx.translate(fx, fy)
+    ctx.rotate(sway * 0.35)
+    ctx.move_to(0, -2)
+    ctx.curve_to(-10, -4, -22, 4, -20, 12)
+    ctx.curve_to(-12, 8, -4, 8, 0, 4)
+    ctx.curve_to(4, 8, 12, 8, 20, 12)
+    ctx.curve_to(22, 4, 10, -4, 0, -2)
+    fill_stroke(ctx, "#1FC7A0", "#0E4C44", 1.8)
+    ctx.restore()
+
+
+def _mermaid_body(ctx, cx, h, sway):
+    # body with a shell top
+    ctx.move_to(cx - 12, h * 0.29)
+    ctx.curve_to(cx - 15, h * 0.4, cx - 15, h * 0.46, cx - 13, h * 0.52)
+    ctx.line_to(cx + 12, h * 0.52)
+    ctx.curve_to(cx + 15, h * 0.46, cx + 15, h * 0.4, cx + 12, h * 0.29)
+    ctx.close_path()
+    fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.8)
+    for sx in (-5.5, 5.5):
+        ctx.move_to(cx + sx, h * 0.335)
+        ctx.arc(cx + sx, h * 0.36, 5, math.pi, 2 * math.pi)
+        ctx.close_path()
+        fill_stroke(ctx, "#C77DFF", "#5E2A91", 1.3)
+    # the waving arm and the resting arm
+    ctx.save()
+    ctx.translate(cx + 11, h * 0.31)
+    ctx.rotate(-1.1 + 0.45 * sway)
+    rounded_rect(ctx, 0, -3, 22, 6, 3)
+    fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.5)
+    ctx.arc(23, 0, 4, 0, 2 * math.pi)
+    fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.3)
+    ctx.restore()
+    ctx.save()
+    ctx.translate(cx - 11, h * 0.31)
+    ctx.rotate(1.9)
+    rounded_rect(ctx, 0, -3, 18, 6, 3)
+    fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.5)
+    ctx.restore()
+
+
+def _mermaid_head(ctx, cx, h):
+    # head
+    ctx.arc(cx, h * 0.19, 14, 0, 2 * math.pi)
+    fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.8)
+    ctx.move_to(cx - 15, h * 0.2)
+    ctx.curve_to(cx - 16, h * 0.08, cx + 10, h * 0.04, cx + 15, h * 0.17)
+    ctx.curve_to(cx + 6, h * 0.12, cx - 4, h * 0.12, cx - 15, h * 0.2)
+    fill_stroke(ctx, "#FF7A59", "#7E2A24", 1.6)
+    for ex in (-5, 5):
+        ctx.arc(cx + ex, h * 0.2, 2.4, 0, 2 * math.pi)
+        set_colour(ctx, "#1A1A2E")
+        ctx.fill()
+        ctx.arc(cx + ex - 0.8, h * 0.195, 0.8, 0, 2 * math.pi)
+        set_colour(ctx, WHITE)
+        ctx.fill()
+        ctx.arc(cx + ex * 1.7, h * 0.225, 2.2, 0, 2 * math.pi)
+        set_colour(ctx, "#FF8FA3", 0.6)
+        ctx.fill()
+    ctx.arc(cx, h * 0.225, 3.5, 0.3, math.pi - 0.3)
+    set_colour(ctx, "#8C4A24")
+    ctx.set_line_width(1.4)
+    ctx.stroke()
+    star_path(ctx, cx + 9, h * 0.1, 4.5, 2)
+    fill_stroke(ctx, GOLD, GOLD_LINE, 0.8)
+
+
 def mermaid(g, i):
     """A friendly mermaid: flowing hair, a waving arm and a tail that swishes over six frames."""
     def d(ctx, w, h):
         ph = i / 6.0 * 2 * math.pi
         cx = w * 0.5
         sway = math.sin(ph)
-        # hair behind the body, drifting with the water
-        ctx.move_to(cx - 14, h * 0.14)
-        ctx.curve_to(cx - 30, h * 0.2, cx - 26 + sway * 4, h * 0.36, cx - 20 + sway * 6, h * 0.46)
-        ctx.curve_to(cx - 12, h * 0.4, cx - 4, h * 0.3, cx + 2, h * 0.22)
-        ctx.close_path()
-        fill_stroke(ctx, vertical_gradient(h * 0.1, h * 0.46, [(0, "#FF8A65"), (1, "#F25F5C")]), "#7E2A24", 1.8)
-        # tail: an S-curve whose end swings with the beat
-        tip = sway * 14
-        ctx.move_to(cx - 13, h * 0.5)
-        ctx.curve_to(cx - 20, h * 0.64, cx - 6 + tip * 0.4, h * 0.76, cx + tip, h * 0.86)
-        ctx.line_to(cx + tip + 5, h * 0.85)
-        ctx.curve_to(cx + 4 + tip * 0.4, h * 0.74, cx + 18, h * 0.64, cx + 12, h * 0.5)
-        ctx.close_path()
-        fill_stroke(ctx, vertical_gradient(h * 0.5, h * 0.86, [(0, "#2BE3B5"), (1, "#1C8F84")]), "#0E4C44", 2)
-        for k in range(5):
-            y = h * (0.55 + k * 0.06)
-            x = cx + tip * (k / 6.0) * 0.6 - 2
-            ctx.arc(x, y, 3.5, 0.4, math.pi - 0.4)
-            set_colour(ctx, "#A8FFE8", 0.7)
-            ctx.set_line_width(1.1)
-            ctx.stroke()
-        fx, fy = cx + tip + 2.5, h * 0.86
-        ctx.save()
-        ctx.translate(fx, fy)
-        ctx.rotate(sway * 0.35)
-        ctx.move_to(0, -2)
-        ctx.curve_to(-10, -4, -22, 4, -20, 12)
-        ctx.curve_to(-12, 8, -4, 8, 0, 4)
-        ctx.curve_to(4, 8, 12, 8, 20, 12)
-        ctx.curve_to(22, 4, 10, -4, 0, -2)
-        fill_stroke(ctx, "#1FC7A0", "#0E4C44", 1.8)
-        ctx.restore()
-        # body with a shell top
-        ctx.move_to(cx - 12, h * 0.29)
-        ctx.curve_to(cx - 15, h * 0.4, cx - 15, h * 0.46, cx - 13, h * 0.52)
-        ctx.line_to(cx + 12, h * 0.52)
-        ctx.curve_to(cx + 15, h * 0.46, cx + 15, h * 0.4, cx + 12, h * 0.29)
-        ctx.close_path()
-        fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.8)
-        for sx in (-5.5, 5.5):
-            ctx.move_to(cx + sx, h * 0.335)
-            ctx.arc(cx + sx, h * 0.36, 5, math.pi, 2 * math.pi)
-            ctx.close_path()
-            fill_stroke(ctx, "#C77DFF", "#5E2A91", 1.3)
-        # the waving arm and the resting arm
-        ctx.save()
-        ctx.translate(cx + 11, h * 0.31)
-        ctx.rotate(-1.1 + 0.45 * sway)
-        rounded_rect(ctx, 0, -3, 22, 6, 3)
-        fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.5)
-        ctx.arc(23, 0, 4, 0, 2 * math.pi)
-        fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.3)
-        ctx.restore()
-        ctx.save()
-        ctx.translate(cx - 11, h * 0.31)
-        ctx.rotate(1.9)
-        rounded_rect(ctx, 0, -3, 18, 6, 3)
-        fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.5)
-        ctx.restore()
-        # head
-        ctx.arc(cx, h * 0.19, 14, 0, 2 * math.pi)
-        fill_stroke(ctx, "#FFD9B8", "#8C4A24", 1.8)
-        ctx.move_to(cx - 15, h * 0.2)
-        ctx.curve_to(cx - 16, h * 0.08, cx + 10, h * 0.04, cx + 15, h * 0.17)
-        ctx.curve_to(cx + 6, h * 0.12, cx - 4, h * 0.12, cx - 15, h * 0.2)
-        fill_stroke(ctx, "#FF7A59", "#7E2A24", 1.6)
-        for ex in (-5, 5):
-            ctx.arc(cx + ex, h * 0.2, 2.4, 0, 2 * math.pi)
-            set_colour(ctx, "#1A1A2E")
-            ctx.fill()
-            ctx.arc(cx + ex - 0.8, h * 0.195, 0.8, 0, 2 * math.pi)
-            set_colour(ctx, WHITE)
-            ctx.fill()
-            ctx.arc(cx + ex * 1.7, h * 0.225, 2.2, 0, 2 * math.pi)
-            set_colour(ctx, "#FF8FA3", 0.6)
-            ctx.fill()
-        ctx.arc(cx, h * 0.225, 3.5, 0.3, math.pi - 0.3)
-        set_colour(ctx, "#8C4A24")
-        ctx.set_line_width(1.4)
-        ctx.stroke()
-        star_path(ctx, cx + 9, h * 0.1, 4.5, 2)
-        fill_stroke(ctx, GOLD, GOLD_LINE, 0.8)
+        _mermaid_hair(ctx, cx, h, sway)
+        _mermaid_tail(ctx, cx, h, sway)
+        _mermaid_body(ctx, cx, h, sway)
+        _mermaid_head(ctx, cx, h)
     # The menu puts her just below and right of the ring of mode buttons: at full size she stood
     # in the middle of it, so she is drawn at seven tenths, and in the lower part of a frame taller
     # than she is, so the buttons sweeping round the ring pass above her head, not over it.

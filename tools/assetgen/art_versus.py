@@ -53,7 +53,8 @@ def row_bar(g, colour, line):
     return img(g, 270, 40, d)
 
 
-def versus_atlas(g):
+def _versus_frames(g):
+    """The frames, the VS badge, the balance plate, the buttons and the row and score bars."""
     out = []
 
     def mid(ctx, w, h):
@@ -98,6 +99,12 @@ def versus_atlas(g):
     out.append(("yellow_bar.png", ui.capsule_bar(g, 100, 18, GOLD, GOLD_LINE)))
     out.append(("blue_bar.png", ui.capsule_bar(g, 100, 18, WATER_LIGHT, WATER_DEEP)))
     out.append(("name_graybar.png", ui.capsule_bar(g, 150, 24, "#8D99AE", "#2B2D42")))
+    return out
+
+
+def _photo_panel(g):
+    """The portrait and name panel, its buttons and every portrait."""
+    out = []
 
     def choose(ctx, w, h):
         # Photo panel on a 484 x 280 grid (y up): two rows of five portraits from 119/280, the name
@@ -129,6 +136,12 @@ def versus_atlas(g):
         out.append(("head_you_%d.png" % n, portrait(g, n, 80, True)))
         out.append(("head_%d_small.png" % n, portrait(g, n, 36, False)))
         out.append(("head_you_%d_small.png" % n, portrait(g, n, 36, True)))
+    return out
+
+
+def _tips_and_loading(g):
+    """The tip bubbles and the leaderboard wait's bars."""
+    out = []
 
     def tip(colour, line):
         def d(ctx, w, h):
@@ -158,6 +171,10 @@ def versus_atlas(g):
             outlined_text(ctx, word, w / 2, h / 2, h * 0.45, max_w=w - 12, shadow=False)
         out.append((name, img(g, 150, 20, d)))
     return out
+
+
+def versus_atlas(g):
+    return _versus_frames(g) + _photo_panel(g) + _tips_and_loading(g)
 
 
 def gray_effect_atlas(g):

@@ -35,6 +35,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const Size& surfacePixels)
         packed_.erase(id);
         failedUploads_.erase(id);
         turnedRegions_.forget(id);
+        for (auto o = opaqueRegions_.begin(); o != opaqueRegions_.end();)
+            o = o->first.textureId == id ? opaqueRegions_.erase(o) : std::next(o);
         for (auto s = stretched_.begin(); s != stretched_.end();) {
             if (s->second.textureId == id) {
                 stretchedBytes_ -= s->second.bytes;
@@ -116,6 +118,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::releaseTextures() {
     turnedRegions_.clear();
+    opaqueRegions_.clear();
     for (auto& entry : stretched_) SDL_DestroyTexture(entry.second.texture);
     stretched_.clear();
     stretchedBytes_ = 0;
@@ -400,6 +403,37 @@ bool SdlRenderer::drawTransformed(uint64_t textureId, SDL_Texture* texture, cons
     return target.pixels != nullptr;
 }
 
+bool SdlRenderer::isOpaque(uint64_t textureId, SDL_Texture* texture, const SDL_Rect& region) {
+    StretchKey key{textureId, region.x, region.y, region.w, region.h, 0, 0, false, false, 0};
+    auto found = opaqueRegions_.find(key);
+    if (found != opaqueRegions_.end()) return found->second;
+    bool opaque = false;
+    uint32_t format = 0;
+    int w = 0, h = 0;
+    PixelBuffer32 layout;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) == 0 && layoutOf(format, layout) &&
+        layout.alphaShift >= 0 && region.x >= 0 && region.y >= 0 && region.x + region.w <= w &&
+        region.y + region.h <= h && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        opaque = true;
+        const uint32_t alpha = 0xffu << layout.alphaShift;
+        for (int y = region.y; y < region.y + region.h && opaque; ++y) {
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(y) * pitch);
+            for (int x = region.x; x < region.x + region.w; ++x) {
+                if ((row[x] & alpha) != alpha) {
+                    opaque = false;
+                    break;
+                }
+            }
+        }
+        SDL_UnlockTexture(texture);
+    }
+    opaqueRegions_[key] = opaque;
+    return opaque;
+}
+
 namespace {
 
 bool nearZero(float v) { return std::fabs(v) < 1e-3f; }
@@ -509,10 +543,16 @@ void SdlRenderer::drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels,
                     return;
                 }
             } else {
-                // Shown at its own size: copied to whole pixels, never stretched by a fraction.
+                // Shown at its own size: copied to whole pixels, never stretched by a fraction. A
+                // region with no see-through texel, untinted, is copied without blending (the same
+                // pixels, several times faster).
                 SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
                 SDL_SetTextureAlphaMod(t, tint.a);
+                bool plain =
+                    tint == Color4B(255, 255, 255, 255) && isOpaque(texture->getUniqueId(), t, region);
+                if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
                 SDL_RenderCopy(sdl_, t, &region, &at);
+                if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                 ++drawCount_;
                 return;
             }

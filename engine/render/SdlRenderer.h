@@ -103,6 +103,7 @@ private:
     void trimStretchedCopies();
     // A quad along no pixel axis drawn by blendTransformedRegion into softwareTarget(); false when
     // that cannot be done here (SDL's geometry draws it then).
+    bool isOpaque(uint64_t textureId, SDL_Texture* texture, const SDL_Rect& region);
     bool drawTransformed(uint64_t textureId, SDL_Texture* texture, const SDL_Rect& region,
                          const Vec2& topLeft, const Vec2& topRight, const Vec2& bottomLeft,
                          const Color4B& tint);
@@ -164,6 +165,9 @@ private:
     static constexpr size_t kMaxStretchedBytes = 16u << 20;
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
     RegionTexelCache turnedRegions_;
+    // Whether a region (texture, x, y, w, h; the other key fields 0) has no see-through texel; found
+    // on its first plain copy (streaming textures of the software renderer only; false elsewhere).
+    std::unordered_map<StretchKey, bool, StretchKeyHash> opaqueRegions_;
     size_t stretchedBytes_ = 0;
     uint64_t frameNumber_ = 0;
     bool software_ = false;

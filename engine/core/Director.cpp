@@ -178,6 +178,7 @@ void Director::drawFrame() {
 
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
+    recorder_->setOpacitySource(renderer);
     fullRedraw_ = true;
     tinted_.clear();
     buffers_->last.clear();

@@ -36,9 +36,11 @@ void DamageRecorder::beginFrame(const Color4B&) {
     clips_.clear();
 }
 
-void DamageRecorder::record(const Vec2* points, int count, uint64_t key) {
+void DamageRecorder::record(const Vec2* points, int count, uint64_t key, const Rect* cover) {
     Rect box = boundsOf(points, count);
     float minX = box.getMinX(), maxX = box.getMaxX(), minY = box.getMinY(), maxY = box.getMaxY();
+    Rect opaque;
+    if (cover) opaque = *cover;
     if (!clips_.empty()) {
         const Rect& c = clips_.back();
         minX = std::max(minX, c.getMinX());
@@ -48,9 +50,70 @@ void DamageRecorder::record(const Vec2* points, int count, uint64_t key) {
         // Entirely clipped away: it shows nothing, so it changes nothing.
         if (maxX <= minX || maxY <= minY) return;
         key = Key{key}.add(c).value;
+        if (cover) {
+            float x0 = std::max(opaque.getMinX(), c.getMinX()), y0 = std::max(opaque.getMinY(), c.getMinY());
+            float x1 = std::min(opaque.getMaxX(), c.getMaxX()), y1 = std::min(opaque.getMaxY(), c.getMaxY());
+            opaque = x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+        }
     }
-    draws_.push_back(Draw{Rect(minX, minY, maxX - minX, maxY - minY), key});
+    draws_.push_back(Draw{Rect(minX, minY, maxX - minX, maxY - minY), key, opaque});
 }
+
+namespace {
+
+// Where an untinted, unturned picture is opaque, in world points: the renderer's opaque part of the
+// region mapped through the quad, a point in from every side (rounding to pixels and smooth
+// filtering reach that far). False when there is none.
+bool opaqueCover(Renderer& source, Texture2D* texture, const Rect& sourcePixels, bool rotated,
+                 const Vec2 corners[4], const Color4B& tint, Rect& cover) {
+    if (rotated || tint.a != 255 || sourcePixels.size.width <= 0 || sourcePixels.size.height <= 0)
+        return false;
+    // Along the axes: bottom-left / bottom-right share y, bottom-left / top-left share x.
+    if (corners[0].y != corners[1].y || corners[2].y != corners[3].y || corners[0].x != corners[2].x ||
+        corners[1].x != corners[3].x) {
+        return false;
+    }
+    Rect part;
+    if (!source.opaquePart(texture, sourcePixels, part)) return false;
+    // Texel (u, v) of the region shows at topLeft + u * (topRight - topLeft) + v * (bottomLeft - topLeft).
+    const Vec2 topLeft = corners[2], across = corners[3] - corners[2], down = corners[0] - corners[2];
+    auto at = [&](float u, float v) {
+        return topLeft + across * ((u - sourcePixels.getMinX()) / sourcePixels.size.width) +
+               down * ((v - sourcePixels.getMinY()) / sourcePixels.size.height);
+    };
+    Vec2 a = at(part.getMinX(), part.getMinY()), b = at(part.getMaxX(), part.getMaxY());
+    float x0 = std::min(a.x, b.x) + 1.0f, x1 = std::max(a.x, b.x) - 1.0f;
+    float y0 = std::min(a.y, b.y) + 1.0f, y1 = std::max(a.y, b.y) - 1.0f;
+    if (x1 <= x0 || y1 <= y0) return false;
+    cover = Rect(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
+// What of a changed box shows past an opaque `cover` drawn over it, as a box that, grown by
+// `margin` as every damaged box is, still reaches every pixel of `box` grown by `margin` outside
+// the cover. False when nothing shows. A cover across the whole box one way trims it the other;
+// any other overlap leaves it whole.
+bool outsideCover(Rect& box, const Rect& cover, float margin) {
+    float x0 = box.getMinX(), y0 = box.getMinY(), x1 = box.getMaxX(), y1 = box.getMaxY();
+    const bool acrossX = cover.getMinX() <= x0 - margin && cover.getMaxX() >= x1 + margin;
+    const bool acrossY = cover.getMinY() <= y0 - margin && cover.getMaxY() >= y1 + margin;
+    if (acrossX && acrossY) return false;
+    if (acrossX) {
+        if (cover.getMinY() <= y0 - margin && cover.getMaxY() > y0 - margin)
+            y0 = std::min(cover.getMaxY() + margin, y1);
+        if (cover.getMaxY() >= y1 + margin && cover.getMinY() < y1 + margin)
+            y1 = std::max(cover.getMinY() - margin, y0);
+    } else if (acrossY) {
+        if (cover.getMinX() <= x0 - margin && cover.getMaxX() > x0 - margin)
+            x0 = std::min(cover.getMaxX() + margin, x1);
+        if (cover.getMaxX() >= x1 + margin && cover.getMinX() < x1 + margin)
+            x1 = std::max(cover.getMinX() - margin, x0);
+    }
+    box = Rect(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
+}  // namespace
 
 void DamageRecorder::drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels, bool rotated,
                                       const Vec2 corners[4], const Color4B& tint) {
@@ -58,7 +121,9 @@ void DamageRecorder::drawTexturedQuad(Texture2D* texture, const Rect& sourcePixe
     Key key;
     key.add('t').add(texture->getUniqueId()).add(sourcePixels).add(rotated).add(tint).add(texture->isAntiAlias());
     for (int i = 0; i < 4; ++i) key.add(corners[i]);
-    record(corners, 4, key.value);
+    Rect cover;
+    bool opaque = opacity_ && opaqueCover(*opacity_, texture, sourcePixels, rotated, corners, tint, cover);
+    record(corners, 4, key.value, opaque ? &cover : nullptr);
 }
 
 void DamageRecorder::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {
@@ -99,10 +164,24 @@ void DamageRecorder::popClip() {
     clips_.pop_back();
 }
 
-void DamageRecorder::diff(const std::vector<Draw>& before, const std::vector<Draw>& after, std::vector<Rect>& damage) {
+void DamageRecorder::diff(const std::vector<Draw>& before, const std::vector<Draw>& after,
+                          std::vector<Rect>& damage, float hiddenMargin) {
+    // Boxes of changed draws, with where they stand in their list (after: true for `after`).
+    struct Changed {
+        Rect box;
+        bool after;
+        size_t index;
+    };
+    // Draws both lists share that are opaque somewhere, with their places in both.
+    struct Shared {
+        size_t before, after;
+    };
+    std::vector<Changed> changed;
+    std::vector<Shared> covers;
     size_t i = 0, j = 0;
     while (i < before.size() && j < after.size()) {
         if (before[i] == after[j]) {
+            if (after[j].cover.size.width > 0) covers.push_back(Shared{i, j});
             ++i;
             ++j;
             continue;
@@ -123,18 +202,32 @@ void DamageRecorder::diff(const std::vector<Draw>& before, const std::vector<Dra
             }
         }
         if (inAfter != 0 && (inBefore == 0 || inAfter <= inBefore)) {
-            for (size_t k = 0; k < inAfter; ++k) damage.push_back(after[j + k].bounds);
+            for (size_t k = 0; k < inAfter; ++k) changed.push_back(Changed{after[j + k].bounds, true, j + k});
             j += inAfter;
         } else if (inBefore != 0) {
-            for (size_t k = 0; k < inBefore; ++k) damage.push_back(before[i + k].bounds);
+            for (size_t k = 0; k < inBefore; ++k)
+                changed.push_back(Changed{before[i + k].bounds, false, i + k});
             i += inBefore;
         } else {
-            damage.push_back(before[i++].bounds);
-            damage.push_back(after[j++].bounds);
+            changed.push_back(Changed{before[i].bounds, false, i});
+            changed.push_back(Changed{after[j].bounds, true, j});
+            ++i;
+            ++j;
         }
     }
-    for (; i < before.size(); ++i) damage.push_back(before[i].bounds);
-    for (; j < after.size(); ++j) damage.push_back(after[j].bounds);
+    for (; i < before.size(); ++i) changed.push_back(Changed{before[i].bounds, false, i});
+    for (; j < after.size(); ++j) changed.push_back(Changed{after[j].bounds, true, j});
+
+    for (const Changed& c : changed) {
+        Rect box = c.box;
+        bool shows = true;
+        // Covers drawn over the changed draw (in the list the change is in).
+        for (size_t k = 0; k < covers.size() && shows; ++k) {
+            if ((c.after ? covers[k].after : covers[k].before) > c.index)
+                shows = outsideCover(box, after[covers[k].after].cover, hiddenMargin);
+        }
+        if (shows) damage.push_back(box);
+    }
 }
 
 }  // namespace fw

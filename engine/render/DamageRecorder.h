@@ -15,8 +15,13 @@ public:
     struct Draw {
         Rect bounds;   // world points, inside the clip in force
         uint64_t key;  // texture, region, corners, colour, clip: equal keys draw equal pixels
+        Rect cover;    // where the draw is opaque (world points, inside bounds); empty: nowhere known
         bool operator==(const Draw& o) const { return key == o.key && bounds == o.bounds; }
     };
+
+    // Where pictures are opaque is asked of `source` (the renderer the frame is drawn with; null:
+    // nothing counts as opaque).
+    void setOpacitySource(Renderer* source) { opacity_ = source; }
 
     // Starts a new list (the previous one is forgotten).
     void beginFrame(const Color4B& clear) override;
@@ -35,14 +40,19 @@ public:
 
     // The rectangles that differ between `before` and `after`: the boxes of every draw that is not
     // part of a run both lists share in the same order. Pixels outside them are drawn by the same
-    // draws in the same order in both frames, so they are equal. Appends to `damage`.
-    static void diff(const std::vector<Draw>& before, const std::vector<Draw>& after, std::vector<Rect>& damage);
+    // draws in the same order in both frames, so they are equal. Where a box, grown by
+    // `hiddenMargin`, lies under the opaque part of a draw both lists share, drawn after it, both
+    // frames show that draw and what comes after it: a box wholly under it is left out, one it
+    // spans one way is cut to the part that shows. Appends to `damage`.
+    static void diff(const std::vector<Draw>& before, const std::vector<Draw>& after,
+                     std::vector<Rect>& damage, float hiddenMargin = 2.0f);
 
 private:
-    void record(const Vec2* points, int count, uint64_t key);
+    void record(const Vec2* points, int count, uint64_t key, const Rect* cover = nullptr);
 
     std::vector<Draw> draws_;
     std::vector<Rect> clips_;
+    Renderer* opacity_ = nullptr;
 };
 
 }  // namespace fw

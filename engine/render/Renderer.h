@@ -48,6 +48,10 @@ public:
     // `sourcePixels` is then the region as it lies in the texture (its width is the frame's height).
     virtual void drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels, bool rotated,
                                   const Vec2 corners[4], const Color4B& tint) = 0;
+    // The part of `sourcePixels` of `texture` (texture pixels) where every texel is opaque, when the
+    // backend can tell (false when it cannot, or none is). The damage finder then leaves out changes
+    // hidden under an unchanged opaque picture. Default: false.
+    virtual bool opaquePart(Texture2D* texture, const Rect& sourcePixels, Rect& opaque) { return false; }
     // A solid quad (colour layers, empty sprites with a texture rectangle).
     virtual void drawSolidQuad(const Vec2 corners[4], const Color4B& color) = 0;
     // A line `widthPoints` thick.

@@ -35,6 +35,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const Size& surfacePixels)
         packed_.erase(id);
         failedUploads_.erase(id);
         turnedRegions_.forget(id);
+        for (auto o = opaqueParts_.begin(); o != opaqueParts_.end();)
+            o = o->first.textureId == id ? opaqueParts_.erase(o) : std::next(o);
         for (auto o = opaqueRegions_.begin(); o != opaqueRegions_.end();)
             o = o->first.textureId == id ? opaqueRegions_.erase(o) : std::next(o);
         for (auto s = stretched_.begin(); s != stretched_.end();) {
@@ -119,6 +121,7 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::releaseTextures() {
     turnedRegions_.clear();
     opaqueRegions_.clear();
+    opaqueParts_.clear();
     for (auto& entry : stretched_) SDL_DestroyTexture(entry.second.texture);
     stretched_.clear();
     stretchedBytes_ = 0;
@@ -432,6 +435,61 @@ bool SdlRenderer::isOpaque(uint64_t textureId, SDL_Texture* texture, const SDL_R
     }
     opaqueRegions_[key] = opaque;
     return opaque;
+}
+
+bool SdlRenderer::opaquePart(Texture2D* texture, const Rect& sourcePixels, Rect& opaque) {
+    if (!software_ || texture == nullptr) return false;
+    SDL_Rect region{int(std::lround(sourcePixels.getMinX())), int(std::lround(sourcePixels.getMinY())),
+                    int(std::lround(sourcePixels.size.width)), int(std::lround(sourcePixels.size.height))};
+    StretchKey key{texture->getUniqueId(), region.x, region.y, region.w, region.h, 0, 0, false, false, 0};
+    auto found = opaqueParts_.find(key);
+    if (found == opaqueParts_.end()) {
+        SDL_Rect part{0, 0, 0, 0};
+        SDL_Texture* t = uploaded(texture);
+        uint32_t format = 0;
+        int w = 0, h = 0;
+        PixelBuffer32 layout;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t && SDL_QueryTexture(t, &format, nullptr, &w, &h) == 0 && layoutOf(format, layout) &&
+            layout.alphaShift >= 0 && region.x >= 0 && region.y >= 0 && region.w > 0 && region.h > 0 &&
+            region.x + region.w <= w && region.y + region.h <= h &&
+            SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            const uint32_t alpha = 0xffu << layout.alphaShift;
+            auto solid = [&](int x, int y) {
+                return (reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                          size_t(y) * pitch)[x] &
+                        alpha) == alpha;
+            };
+            // Each edge in turn moves in a texel while it holds a see-through one, until none
+            // does: what is left is opaque (for a framed picture, about all of it inside the frame).
+            int x0 = region.x, y0 = region.y, x1 = region.x + region.w, y1 = region.y + region.h;
+            auto rowSolid = [&](int y) {
+                for (int x = x0; x < x1; ++x)
+                    if (!solid(x, y)) return false;
+                return true;
+            };
+            auto columnSolid = [&](int x) {
+                for (int y = y0; y < y1; ++y)
+                    if (!solid(x, y)) return false;
+                return true;
+            };
+            for (bool moved = true; moved && x0 < x1 && y0 < y1;) {
+                moved = false;
+                if (y0 < y1 && !rowSolid(y0)) ++y0, moved = true;
+                if (y0 < y1 && !rowSolid(y1 - 1)) --y1, moved = true;
+                if (x0 < x1 && !columnSolid(x0)) ++x0, moved = true;
+                if (x0 < x1 && !columnSolid(x1 - 1)) --x1, moved = true;
+            }
+            SDL_UnlockTexture(t);
+            if (x0 < x1 && y0 < y1) part = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        }
+        found = opaqueParts_.emplace(key, part).first;
+    }
+    const SDL_Rect& part = found->second;
+    if (part.w <= 0 || part.h <= 0) return false;
+    opaque = Rect(float(part.x), float(part.y), float(part.w), float(part.h));
+    return true;
 }
 
 namespace {

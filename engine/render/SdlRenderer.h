@@ -45,6 +45,8 @@ public:
     void drawTexturedQuad(Texture2D* texture, const Rect& sourcePixels, bool rotated, const Vec2 corners[4],
                           const Color4B& tint) override;
     void drawSolidQuad(const Vec2 corners[4], const Color4B& color) override;
+    // Read from the texture's pixels on the software renderer (once per region); false elsewhere.
+    bool opaquePart(Texture2D* texture, const Rect& sourcePixels, Rect& opaque) override;
     void drawLine(const Vec2& from, const Vec2& to, float widthPoints, const Color4B& color) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
@@ -168,6 +170,8 @@ private:
     // Whether a region (texture, x, y, w, h; the other key fields 0) has no see-through texel; found
     // on its first plain copy (streaming textures of the software renderer only; false elsewhere).
     std::unordered_map<StretchKey, bool, StretchKeyHash> opaqueRegions_;
+    // The opaque part of a region (texture pixels; empty: none), keyed as opaqueRegions_.
+    std::unordered_map<StretchKey, SDL_Rect, StretchKeyHash> opaqueParts_;
     size_t stretchedBytes_ = 0;
     uint64_t frameNumber_ = 0;
     bool software_ = false;

@@ -78,13 +78,19 @@ std::u32string trimmed(const std::u32string& s) {
     return s.substr(b, e - b);
 }
 
+std::u32string withoutLeadingSpaces(const std::u32string& s) {
+    size_t b = 0;
+    while (b < s.size() && s[b] == U' ') ++b;
+    return s.substr(b);
+}
+
 // Greedy breaking at spaces; a word wider than the line is broken between characters.
 void wrapParagraph(const Faces& faces, const std::u32string& paragraph, int width, std::vector<std::u32string>& lines) {
     if (width <= 0) {
         lines.push_back(paragraph);
         return;
     }
-    std::vector<std::u32string> words;  // each word keeps the spaces before it
+    std::vector<std::u32string> words;  // each word keeps the spaces after it
     std::u32string current;
     for (char32_t cp : paragraph) {
         if (cp != U' ' && !current.empty() && current.back() == U' ' && !trimmed(current).empty()) {
@@ -102,15 +108,17 @@ void wrapParagraph(const Faces& faces, const std::u32string& paragraph, int widt
             line = candidate;
         } else {
             lines.push_back(trimmed(line));
-            line = trimmed(word);
+            // The spaces after the word stay: they part it from the next word on its line.
+            line = withoutLeadingSpaces(word);
         }
         // A single word too wide for the line: cut it between characters.
         while (widthOf(faces, trimmed(line)) > width && trimmed(line).size() > 1) {
+            line = withoutLeadingSpaces(line);
             std::u32string t = trimmed(line);
             size_t fit = 1;
             while (fit < t.size() && widthOf(faces, t.substr(0, fit + 1)) <= width) ++fit;
             lines.push_back(t.substr(0, fit));
-            line = t.substr(fit);
+            line = line.substr(fit);
         }
     }
     lines.push_back(trimmed(line));

@@ -92,3 +92,40 @@ TEST(TTFRasterizerTest, fixedDimensionsAndEmptyText) {
     Image clipped = fw::renderTTFText(request("one two three four", 24, {60, 20}));
     EXPECT_EQ(clipped.height, 20);  // a fixed height cuts the extra lines off
 }
+
+// A line broken at a space, or inside a word too long for it, goes on with the words after the
+// break as they were written, the space between them kept: each line is drawn as that text alone.
+TEST(TTFRasterizerTest, theWordsAfterABreakKeepTheSpacesBetweenThem) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;  // the widest one sets the box's width
+        std::string wider;               // what would not fit on the first line
+    } cases[] = {
+        {"aaa bb cc", {"aaa", "bb cc"}, "aaa bb"},
+        {"abcdefghijkl mn", {"abcdefghij", "kl mn"}, "abcdefghijk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<Image> alone;
+        int width = 0;
+        for (const std::string& line : c.lines) {
+            alone.push_back(fw::renderTTFText(request(line)));
+            ASSERT_FALSE(alone.back().empty());
+            width = std::max(width, alone.back().width);
+        }
+        ASSERT_GT(fw::renderTTFText(request(c.wider)).width, width) << "the break falls where the case says";
+        Image wrapped = fw::renderTTFText(request(c.text, 24, {float(width), 0}));
+        const int lineHeight = alone[0].height;
+        ASSERT_EQ(wrapped.height, lineHeight * int(c.lines.size()));
+        for (size_t l = 0; l < c.lines.size(); ++l) {
+            int differing = 0;
+            for (int y = 0; y < lineHeight; ++y) {
+                for (int x = 0; x < wrapped.width; ++x) {
+                    const int expected = x < alone[l].width ? alone[l].at(x, y)[3] : 0;
+                    differing += wrapped.at(x, int(l) * lineHeight + y)[3] != expected;
+                }
+            }
+            EXPECT_EQ(differing, 0) << "line " << l << " is \"" << c.lines[l] << "\"";
+        }
+    }
+}

@@ -34,8 +34,11 @@ constexpr int kScreenW = 1366, kScreenH = 768;
 
 class WindowRunTest : public ::testing::Test {
 protected:
+    // What the private X server is started with beyond its screen.
+    virtual std::vector<std::string> serverArguments() const { return {}; }
+
     void SetUp() override {
-        display = std::make_unique<PrivateDisplay>(kScreenW, kScreenH);
+        display = std::make_unique<PrivateDisplay>(kScreenW, kScreenH, serverArguments());
         if (!display->ok()) GTEST_SKIP() << "Xvfb cannot be started here (scripts/deps installs it)";
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         folder = std::string(TIDEPOOL_BINARY_DIR) + "/test-output/WindowRunTest-" + test;
@@ -112,6 +115,12 @@ struct Picture {
         }
         return differing;
     }
+};
+
+// The same checks on an X server without GL (no GLX): no GLES 2 context can be made there.
+class WindowWithoutGlTest : public WindowRunTest {
+protected:
+    std::vector<std::string> serverArguments() const override { return {"-extension", "GLX"}; }
 };
 
 }  // namespace
@@ -308,10 +317,7 @@ TEST_F(WindowRunTest, theGlesWindowIsDrawnWholeAfterResizeAndFullscreen) {
 
 // A display with no GLES 2 context (an X server without GL) still shows the game: --renderer gles2
 // says once that there is none and draws on the default path.
-TEST_F(WindowRunTest, gles2WithoutAGlesContextDrawsOnTheDefaultPath) {
-    display =
-        std::make_unique<PrivateDisplay>(kScreenW, kScreenH, std::vector<std::string>{"-extension", "GLX"});
-    ASSERT_TRUE(display->ok());
+TEST_F(WindowWithoutGlTest, gles2DrawsOnTheDefaultPath) {
     const std::string script = "at 30 screenshot " + folder + "/nogl.png\nat 40 quit\n";
     ASSERT_EQ(run("nogl", "--start menu --size 360x640 --renderer gles2", script), 0) << log;
     const std::string line = "tidepool: no GLES 2 context for the window";

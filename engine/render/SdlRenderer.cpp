@@ -20,15 +20,21 @@ SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const Size& surfacePixels)
     : sdl_(sdl), viewport_(Viewport::identity(surfacePixels)) {
-    SDL_RendererInfo info;
-    software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && std::strcmp(info.name, "software") == 0 &&
-                (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    SDL_RendererInfo info{};
+    const bool haveInfo = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0;
+    software_ =
+        haveInfo && std::strcmp(info.name, "software") == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     // Pictures go up in the renderer's own first format: the software renderer then blends with its
     // fast same-format blitters instead of converting every pixel of every draw.
     pictureFormat_ = SDL_PIXELFORMAT_ARGB8888;
-    if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && info.num_texture_formats > 0 &&
-        SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0])) {
+    if (haveInfo && info.num_texture_formats > 0 && SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 &&
+        SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0])) {
         pictureFormat_ = info.texture_formats[0];
+    }
+    // An accelerated renderer takes the decoded pictures as they are where it can: no converted
+    // copy of each goes up beside it.
+    for (uint32_t i = 0; haveInfo && !software_ && i < info.num_texture_formats; ++i) {
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) pictureFormat_ = SDL_PIXELFORMAT_RGBA32;
     }
     observerHandle_ = Texture2D::addDestroyObserver([this](uint64_t id) {
         forgetUpload(id);
@@ -318,6 +324,8 @@ SDL_Texture* SdlRenderer::uploaded(Texture2D* texture) {
             filled = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4, pictureFormat_,
                                        pixels, pitch) == 0;
             SDL_UnlockTexture(t);
+        } else if (!undecodable && pictureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+            filled = SDL_UpdateTexture(t, nullptr, image.rgba.data(), w * 4) == 0;
         } else if (!undecodable && !software_) {
             std::vector<uint8_t> converted(image.rgba.size());
             SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4, pictureFormat_,

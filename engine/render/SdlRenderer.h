@@ -66,6 +66,8 @@ public:
     // Bytes of pictures held as textures, and of the packed copies kept.
     size_t getResidentTextureBytes() const { return residentBytes_; }
     size_t getPackedTextureBytes() const;
+    // Bytes of stretched pictures kept (software renderer).
+    size_t getStretchedBytes() const { return stretchedBytes_; }
 
     static constexpr size_t kTextureMemoryBudget = 24u << 20;
     static constexpr uint64_t kIdleFramesBeforePacking = 12;

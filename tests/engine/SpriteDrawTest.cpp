@@ -299,3 +299,33 @@ TEST(ViewportTest, noBorderFitCoversTheSurface) {
         EXPECT_NEAR(topLeft.y, 0, 1e-3);
     }
 }
+
+// The software renderer keeps stretched pictures up to four screens' worth: a zoom that makes a new
+// size every frame does not push out the picture a looping animation shows again and again.
+TEST_F(SpriteDrawTest, stretchedPicturesOfAZoomGoBeforeOneShownEveryFrame) {
+    fw::OffscreenRenderer renderer(32, 32);  // four screens: 16 KiB of stretched pictures
+    const size_t limit = 4 * 32 * 32 * 4;
+    Sprite* loop = Sprite::createWithTexture(solidTexture(Color4B(200, 40, 40, 255), 10, 10));
+    loop->setPosition(Vec2(8, 8));
+    loop->setScale(2.3f);  // 23 × 23, the same every frame
+    Sprite* zoom = Sprite::createWithTexture(solidTexture(Color4B(40, 40, 200, 255), 16, 16));
+    zoom->setPosition(Vec2(24, 24));
+    fw::LogCapture log;
+    for (int frame = 0; frame < 40; ++frame) {
+        zoom->setScale(1.0625f + 0.0625f * float(frame));  // 17, 18, ... 56 pixels: a new size each frame
+        renderer.beginFrame(Color4B(0, 0, 0, 255));
+        loop->visit(renderer, AffineTransform::identity());
+        zoom->visit(renderer, AffineTransform::identity());
+        renderer.endFrame();
+        const size_t thisFrame = size_t(23 * 23 + (17 + frame) * (17 + frame)) * 4;
+        ASSERT_LE(renderer.getStretchedBytes(), limit + thisFrame) << "frame " << frame;
+    }
+    size_t loopStretches = 0;
+    for (size_t at = log.text().find("10x10 to 23x23"); at != std::string::npos;
+         at = log.text().find("10x10 to 23x23", at + 1)) {
+        ++loopStretches;
+    }
+    EXPECT_EQ(loopStretches, 1u) << "the loop's picture was stretched once and kept\n" << log.text();
+    EXPECT_TRUE(log.contains("16x16 to 56x56")) << "every size of the zoom was made";
+    EXPECT_GT(renderer.getStretchedBytes(), limit / 2) << "and the kept ones fill the room there is";
+}

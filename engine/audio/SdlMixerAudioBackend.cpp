@@ -130,7 +130,17 @@ bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& fullPath, 
     wake();
     int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(channelIds_.size())) {
-        fw::log("audio: no free channel for %s", fullPath.c_str());
+        // A wide fall starts one effect per falling tile in the same frame, far more than there are
+        // channels, on every big move: say so once, and trace the rest only with debug lines on.
+        if (droppedEffects_++ == 0) {
+            fw::log(
+                "audio: no free channel for %s; effects beyond %d at once are dropped (each one is "
+                "logged with --verbose)",
+                fullPath.c_str(), static_cast<int>(channelIds_.size()));
+        } else {
+            fw::logDebug("audio: no free channel for %s (%d dropped so far)", fullPath.c_str(),
+                         droppedEffects_);
+        }
         return false;
     }
     Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));

@@ -52,6 +52,7 @@ private:
     std::vector<unsigned> channelIds_;
     unsigned device_ = 0;  // the SDL audio device the mixer opened; 0 when it could not be found
     bool devicePaused_ = false;
+    int droppedEffects_ = 0;  // effects refused for want of a free channel, this run
     int frameCallback_ = 0;
 };
 

@@ -154,3 +154,40 @@ TEST_F(SdlMixerAudioBackendTest, theDeviceIsPausedWhileNothingSounds) {
     fw::Director::getInstance().step(1.0f / 60.0f);
     EXPECT_TRUE(mixer->isDevicePaused());
 }
+
+namespace {
+std::vector<std::pair<fw::LogLevel, std::string>> g_written;
+void keepWritten(fw::LogLevel level, const std::string& line) {
+    g_written.emplace_back(level, line);
+}
+}  // namespace
+
+// More effects at once than the mixer has channels (every tile of a wide fall starts one): the
+// extra ones are dropped, and the log at its default level says so once, not once per effect.
+TEST_F(SdlMixerAudioBackendTest, effectsBeyondTheChannelsAreDroppedWithOneLogLine) {
+    auto mixer = fw::SdlMixerAudioBackend::open();
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_FALSE(fw::debugLogging());
+    g_written.clear();
+    fw::LogWriter previous = fw::setLogWriter(keepWritten);
+    int started = 0;
+    for (unsigned id = 1; id <= 80; ++id)
+        started += mixer->playEffect(id, folder + "/tone.wav", true, 1.0f) ? 1 : 0;
+    fw::setLogWriter(previous);
+    EXPECT_EQ(started, Mix_AllocateChannels(-1));
+    EXPECT_EQ(Mix_Playing(-1), started);
+    int dropLines = 0;
+    for (const auto& entry : g_written) {
+        if (entry.second.find("no free channel") == std::string::npos) continue;
+        ++dropLines;
+        EXPECT_NE(entry.first, fw::LogLevel::Debug);
+        EXPECT_NE(entry.second.find("tone.wav"), std::string::npos) << entry.second;
+    }
+    EXPECT_EQ(dropLines, 1);
+
+    // The later drops are still traced for whoever turns the debug lines on.
+    fw::LogCapture capture;
+    EXPECT_FALSE(mixer->playEffect(81, folder + "/tone.wav", false, 1.0f));
+    EXPECT_TRUE(capture.contains("no free channel for " + folder + "/tone.wav")) << capture.text();
+    mixer->stopAllEffects();
+}

@@ -158,6 +158,22 @@ TEST_F(CellPicturesInPlayTest, aLineDraggedPastItsEndsAndLetGoSlidesBackWithEver
     }
 }
 
+TEST_F(CellPicturesInPlayTest, aSelectionDroppedForADistantBombFallsLikeAnyOtherTile) {
+    // Classic: 27 is selected, then the bomb at 45 is touched. The blast takes the bottom row, so
+    // column 3 comes down one cell, the tile of 27 with it.
+    std::vector<std::string> storage;
+    play(Swap::MODE_CLASSIC, with(kDiagonals, {45}, 'B', storage));
+    fw::RefPtr<MyTile> selected = game->getSwap()->getTile(27);
+    tapCell(27);
+    tapCell(45);
+    EXPECT_EQ(inspect(game).cellPictures().selected(), -1);
+    // The board takes the fall at once (the pictures then play it); a cascade may follow later.
+    EXPECT_EQ(game->getSwap()->getTile(19), selected.get()) << board();
+    EXPECT_EQ(selected->getState(), MyTile::STATE_FALLING);
+    settle();
+    EXPECT_EQ(faults(), "") << board();
+}
+
 TEST_F(CellPicturesInPlayTest, aSelectionShowsExactlyOneBubbleOnItsCellAndLeavesNoneWhenDropped) {
     struct Case {
         const char* name;

@@ -120,9 +120,7 @@ void AutoPlayer::beginMove(InGame* game) {
     const int bomb = restingBomb(game);
     if (bomb >= 0) {
         ++moves;
-        const fw::Vec2 at = worldOfCell(game, bomb);
-        game->touchBegan(at);
-        game->touchEnd(at);
+        tap(worldOfCell(game, bomb));
         return;
     }
     if (!game->findMove(false)) return;  // a dead board: the game's own check repairs it

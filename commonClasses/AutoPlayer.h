@@ -1,6 +1,7 @@
 // A bot that plays the running game as a player would: when the board is at rest it asks the mode's
-// move finder for a move and makes it through the scene's own touch handlers — a tap in click, a
-// tap on each tile of the pair in ripples, classic and jumple, a drag of the row or column in line.
+// move finder for a move and makes it as touches through the input queue, as a player's mouse does
+// — a tap on a resting bomb in any mode, a tap in click, a tap on each tile of the pair in ripples,
+// classic and jumple, a drag of the row or column in line.
 // It dismisses the help card, waits out the count-down, and stops at the game-over panel. Used for
 // soaks and demos (the launcher's --autoplay) and by the tests.
 #pragma once

@@ -157,11 +157,11 @@ TEST(SimulationTest, botPlaysWholeGamesOfEveryModeAndTheSameSeedRepeats) {
 // scripts/determinism prints the values of a build.
 TEST(SimulationTest, fixedSeedGamesOfEveryModeEndAsPinned) {
     const char* const pinned[5] = {
-        "f7b566d36c78a5c9",  // click
+        "4db6858929e7d8a1",  // click
         "63294cfa1d5279ab",  // ripples
-        "69bfb6bf332b81c7",  // classic
-        "a59a7b6ea412b44f",  // line
-        "059c4cd348de1612",  // jumple
+        "5fb211ff1b3f6fe7",  // classic
+        "7a5d06d65f246610",  // line
+        "8efb71da2e9a9da1",  // jumple
     };
     for (int mode = 0; mode < 5; ++mode) {
         SCOPED_TRACE("mode " + std::to_string(mode));

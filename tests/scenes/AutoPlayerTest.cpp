@@ -1,6 +1,6 @@
-#include "PlayTestSupport.h"
-
 #include "AutoPlayer.h"
+#include "PlayTestSupport.h"
+#include "input/InputQueue.h"
 
 namespace {
 
@@ -60,19 +60,27 @@ TEST_F(AutoPlayerTest, theSameSeedPlaysTheSameGame) {
 }
 
 // A bomb at rest on the board is the bot's move in every mode: it taps it and the blast goes off.
+// The tap goes through the input queue like its other moves: nothing happens until the next frame
+// delivers it.
 TEST_F(AutoPlayerTest, theBotSetsOffABombWhenOneRestsOnTheBoard) {
     std::vector<std::string> storage;
+    fw::InputQueue* queue = fw::InputQueue::getInstance();
     for (int mode = 0; mode < 5; ++mode) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         // The diagonal board offers the finders no move: only the bomb.
         play(mode, playtest::with(playtest::kDiagonals, {27}, 'B', storage));
         game->getSwap()->setHaveBomb(true);
         AutoPlayer bot;
-        for (int frame = 0; frame < 600 && bot.getMoves() == 0; ++frame) {
+        for (int frame = 0; frame < 600; ++frame) {
             bot.tick(scenetest::kFrameSec);
+            if (bot.getMoves() > 0) break;
             fw::Director::getInstance().step(scenetest::kFrameSec);
         }
-        EXPECT_EQ(bot.getMoves(), 1);
+        ASSERT_EQ(bot.getMoves(), 1);
+        EXPECT_EQ(queue->size(), 2u) << "the tap, finger down and up, waits in the input queue";
+        EXPECT_TRUE(game->getSwap()->getHaveBomb()) << "set off before the frame delivered the tap";
+        fw::Director::getInstance().step(scenetest::kFrameSec);
+        EXPECT_EQ(queue->size(), 0u);
         EXPECT_FALSE(game->getSwap()->getHaveBomb()) << "the bomb went off";
         for (int cell = 0; cell < InGame::kCellCount; ++cell) {
             EXPECT_NE(game->getSwap()->getTile(cell)->getColor(), MyTile::BOMB_COLOR) << cell << "\n"

@@ -359,3 +359,38 @@ TEST_F(MainMenuTest, privacyPanelShowsUntilAcceptedAndHoldsBackAndTouches) {
     open(false);
     EXPECT_EQ(menu->getChildByTag(MainMenu::kPolicyPanelTag), nullptr);
 }
+
+// Every help page in every language: no text runs under one of the page's pictures (a picture drawn
+// over a line hides it, as the time bonus's plate once hid the last line of the clock's text).
+TEST_F(MainMenuTest, helpTextsStayClearOfTheirPagesPicturesInEveryLanguage) {
+    for (const char* language : {"en", "de", "pt"}) {
+        fw::setLanguageOverride(language);
+        QRNLocalizedString::purgeCachedTables();
+        open();
+        menu->openHelp();
+        fw::MenuItem* next = dynamic_cast<fw::MenuItem*>(menu->getPanelMenu()->getChildren().back());
+        ASSERT_NE(next, nullptr);
+        for (int page = 1; page <= 5; ++page) {
+            SCOPED_TRACE(std::string(language) + ", page " + std::to_string(page));
+            std::vector<fw::Node*> texts, pictures;
+            for (fw::Node* child : menu->getHelpPageImage()->getChildren()) {
+                (dynamic_cast<fw::LabelBMFont*>(child) ? texts : pictures).push_back(child);
+            }
+            EXPECT_FALSE(texts.empty());
+            for (fw::Node* text : texts) {
+                fw::Rect t = text->getBoundingBox();
+                for (fw::Node* picture : pictures) {
+                    fw::Rect p = picture->getBoundingBox();
+                    EXPECT_FALSE(t.intersects(p))
+                        << "text " << t.getMinY() << "-" << t.getMaxY() << ", picture "
+                        << dynamic_cast<fw::Sprite*>(picture)->getDisplayFrameName() << " " << p.getMinY()
+                        << "-" << p.getMaxY();
+                }
+            }
+            if (page < 5) menu->btnNext(next);
+        }
+        menu->btnPress(menu->getPanelCloseButton());
+    }
+    fw::setLanguageOverride("");
+    QRNLocalizedString::purgeCachedTables();
+}

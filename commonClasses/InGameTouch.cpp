@@ -230,14 +230,19 @@ void InGame::pairJumple(int f, int cell) {
     fw::Sprite* second = pictures.at(cell);
     fw::Vec2 firstAt = first->getPosition();
     fw::Vec2 secondAt = second->getPosition();
+    // The tiles have changed cells, and so do their pictures: each picture's landing removes the
+    // group it has landed in, so each group's points and breaks show over that group. Both land in
+    // the same frame, the first picture's step first, so `cell`'s group goes first.
+    pictures.followExchange(f, cell);
     bm->reorderChild(second, 0);
     bm->reorderChild(first, 0);
     swap->getTile(f)->setState(MyTile::STATE_MOVING);
     swap->getTile(cell)->setState(MyTile::STATE_MOVING);
-    first->runAction(fw::Sequence::create(jumpTo(secondAt), fw::CallFunc::create([this, f] { deleteDie(nullptr, f); })));
-    second->runAction(fw::Sequence::create(fw::CallFunc::create([this, second] { animSelect(nullptr, second); }),
-                                           jumpTo(firstAt),
-                                           fw::CallFunc::create([this, cell] { deleteDie(nullptr, cell); })));
+    first->runAction(fw::Sequence::create(jumpTo(secondAt),
+                                          fw::CallFunc::create([this, cell] { deleteDie(nullptr, cell); })));
+    second->runAction(
+        fw::Sequence::create(fw::CallFunc::create([this, second] { animSelect(nullptr, second); }),
+                             jumpTo(firstAt), fw::CallFunc::create([this, f] { deleteDie(nullptr, f); })));
     score->setComboCount(score->getComboCount() + 1);
     comboAction(score->getComboCount());
 }

@@ -161,7 +161,7 @@ TEST(SimulationTest, fixedSeedGamesOfEveryModeEndAsPinned) {
         "63294cfa1d5279ab",  // ripples
         "5fb211ff1b3f6fe7",  // classic
         "7a5d06d65f246610",  // line
-        "8efb71da2e9a9da1",  // jumple
+        "3e197550e9ca9db2",  // jumple
     };
     for (int mode = 0; mode < 5; ++mode) {
         SCOPED_TRACE("mode " + std::to_string(mode));

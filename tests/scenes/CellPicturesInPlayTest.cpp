@@ -216,4 +216,51 @@ TEST_F(CellPicturesInPlayTest, aSelectionShowsExactlyOneBubbleOnItsCellAndLeaves
     }
 }
 
+TEST_F(CellPicturesInPlayTest, aJumpShowsEachGroupsPointsOverThatGroup) {
+    // Cell 0's J jumps to 45 by the J of 46 and 47 (three), 45's F to 0 by the F of 1, 2 and 3 (four):
+    // the two groups score differently, so each float tells whose points it shows.
+    std::vector<std::string> fishStorage, jellyStorage;
+    play(Swap::MODE_JUMPLE,
+         with(with(kDiagonals, {1, 2, 3, 45}, 'F', fishStorage), {46, 47}, 'J', jellyStorage));
+    ASSERT_EQ(faults(), "") << "painted board";
+    fw::Node* content = game->getContentLayer();
+    std::set<fw::Node*> before(content->getChildren().begin(), content->getChildren().end());
+    tapCell(0);
+    tapCell(45);
+    // Near the end of the jump each cell is shown by the picture arriving on it.
+    step(0.4f);
+    for (int cell : {0, 45}) {
+        const fw::Vec2 at = inspect(game).cellSprite(cell)->getPosition();
+        EXPECT_LT(at.distance(game->cellCentre(cell)), at.distance(game->cellCentre(cell == 0 ? 45 : 0)))
+            << "the picture of cell " << cell << " is leaving it";
+    }
+    std::vector<fw::LabelBMFont*> floats;
+    for (float t = 0.0f; t < 0.3f && floats.size() < 2; t += scenetest::kFrameSec) {
+        step(scenetest::kFrameSec);
+        floats.clear();
+        for (fw::Node* child : content->getChildren()) {
+            auto* label = dynamic_cast<fw::LabelBMFont*>(child);
+            if (label && !before.count(child)) floats.push_back(label);
+        }
+    }
+    ASSERT_EQ(floats.size(), 2u) << "both groups scored";
+    // A float stands over its cell's picture, in content-layer space.
+    const fw::Size bmSize = game->getBm()->getContentSize();
+    const fw::Vec2 origin =
+        inspect(game).boardClip()->getPosition() - fw::Vec2(bmSize.width / 2.0f, bmSize.height / 2.0f);
+    auto floatOver = [&](int cell) -> fw::LabelBMFont* {
+        for (fw::LabelBMFont* label : floats) {
+            if (label->getPosition().fuzzyEquals(origin + game->cellCentre(cell), 0.5f)) return label;
+        }
+        return nullptr;
+    };
+    fw::LabelBMFont* overFour = floatOver(0);
+    fw::LabelBMFont* overThree = floatOver(45);
+    ASSERT_TRUE(overFour && overThree) << "a float over each group";
+    EXPECT_GT(std::stol(overFour->getString()), std::stol(overThree->getString()))
+        << "the four's points over the four, the three's over the three";
+    settle();
+    EXPECT_EQ(faults(), "") << board();
+}
+
 }  // namespace

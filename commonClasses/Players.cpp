@@ -210,7 +210,12 @@ void Players::loadLocalData() {
         _Player player;
         std::string missing = readPlace(modeType, place, player);
         if (!missing.empty()) {
-            fw::log("local list of mode %d: place %d has no %s", modeType, place, missing.c_str());
+            // A first start has no list yet: that is no damage, so only a trace says so.
+            if (anyKeyOfList(modeType)) {
+                fw::log("local list of mode %d: place %d has no %s", modeType, place, missing.c_str());
+            } else {
+                fw::logDebug("local list of mode %d: none stored yet", modeType);
+            }
             complete = false;
             break;
         }
@@ -240,6 +245,16 @@ void Players::loadLocalData() {
     rebuildList(modeType, kept);
     setLocalPlayerID();
     localplayerRankCheck();
+}
+
+bool Players::anyKeyOfList(int modeType) {
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    for (int place = 1; place <= 9; ++place) {
+        for (int field = 1; field <= 6; ++field) {
+            if (store->isKeyPresent(keyFor(modeType, place, field))) return true;
+        }
+    }
+    return false;
 }
 
 std::string Players::readPlace(int modeType, int place, _Player& out) {

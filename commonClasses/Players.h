@@ -81,6 +81,8 @@ private:
     // Reads the six keys of a place into `out`; returns what is missing ("photo, title"), empty
     // when the place counts as stored.
     std::string readPlace(int modeType, int place, _Player& out);
+    // True when any key of the mode's list is stored (false on a first start).
+    static bool anyKeyOfList(int modeType);
     // The first stored place holding the local player's record (the local mark or the signed-in
     // id) with a readable score, or 0; the record, repaired, in `out`.
     int findStoredLocalRecord(int modeType, _Player& out);

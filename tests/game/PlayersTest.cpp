@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "PlayersFixture.h"
@@ -459,5 +460,53 @@ TEST_F(PlayersTest, aBestSetWithAnotherModesListInMemoryIsStoredInThePlayedModes
         EXPECT_EQ(p.playerID, index == 3 ? "localplayerid" : "") << index;
         const long long rivalScores[9] = {1455000, 990000, 805000, 500000, 350000, 285500, 185000, 76000, 40000};
         EXPECT_EQ(p.scores, rivalScores[index]) << index;
+    }
+}
+
+namespace {
+std::vector<std::string> g_shown;  // lines about the local list that reach the log at its default level
+void keepShown(fw::LogLevel level, const std::string& line) {
+    if (level != fw::LogLevel::Debug && line.find("local list") != std::string::npos) g_shown.push_back(line);
+}
+}  // namespace
+
+// A first start finds no list and builds one without a word at the default level (nothing is
+// damaged); a list that lost a place still says which place and what it lacked.
+TEST_F(PlayersTest, aFirstStartIsQuietButAListMissingAPlaceIsLogged) {
+    ASSERT_FALSE(fw::debugLogging());
+    struct Case {
+        const char* name;
+        int lostPlace;  // 0: no list stored at all
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"first start", 0, nullptr},
+        {"place 1 gone", 1, "local list of mode 3: place 1 has no photo, level, score, title"},
+        {"place 9 gone", 9, "local list of mode 3: place 9 has no photo, level, score, title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::UserDefault* store = fw::UserDefault::getInstance();
+        for (int place = 1; place <= 9; ++place) {
+            for (int field = 1; field <= 6; ++field)
+                store->deleteValueForKey(Players::keyFor(3, place, field));
+        }
+        if (c.lostPlace != 0) {
+            chooseMode(3);
+            for (int field = 1; field <= 6; ++field)
+                store->deleteValueForKey(Players::keyFor(3, c.lostPlace, field));
+        }
+        g_shown.clear();
+        fw::LogWriter previous = fw::setLogWriter(keepShown);
+        chooseMode(3);
+        fw::setLogWriter(previous);
+        if (c.logged) {
+            EXPECT_NE(std::find(g_shown.begin(), g_shown.end(), c.logged), g_shown.end())
+                << ::testing::PrintToString(g_shown);
+        } else {
+            EXPECT_EQ(g_shown, std::vector<std::string>());
+        }
+        EXPECT_EQ(aliases().back(), "You");
+        EXPECT_TRUE(store->isKeyPresent(Players::keyFor(3, 1, 3)));
     }
 }

@@ -94,13 +94,10 @@ void appendNode(std::string& out, const fw::Node& node, const fw::Vec2& worldPos
             appendString(out, sprite->getDisplayFrameName());
         }
     }
-    for (const NodeTextReader& reader : textReaders()) {
-        std::string text;
-        if (reader(node, text)) {
-            out += ", \"text\": ";
-            appendString(out, text);
-            break;
-        }
+    std::string text;
+    if (readNodeText(node, text)) {
+        out += ", \"text\": ";
+        appendString(out, text);
     }
     out += std::string(", \"visible\": ") + (node.isVisible() ? "true" : "false");
     out += ", \"position\": [";
@@ -146,6 +143,13 @@ void appendNode(std::string& out, const fw::Node& node, const fw::Vec2& worldPos
 }  // namespace
 
 void addNodeTextReader(NodeTextReader reader) { textReaders().push_back(std::move(reader)); }
+
+bool readNodeText(const fw::Node& node, std::string& text) {
+    for (const NodeTextReader& reader : textReaders()) {
+        if (reader(node, text)) return true;
+    }
+    return false;
+}
 
 std::string dumpSceneJson(const fw::Node& root) {
     std::string out;

@@ -13,6 +13,8 @@ class Node;
 // other nodes that show text register one.
 using NodeTextReader = std::function<bool(const fw::Node& node, std::string& text)>;
 void addNodeTextReader(NodeTextReader reader);
+// The text `node` shows, read by the first reader that knows it; false when it shows none.
+bool readNodeText(const fw::Node& node, std::string& text);
 
 // `root` and its subtree as a JSON document (UTF-8; invalid bytes in texts become U+FFFD).
 std::string dumpSceneJson(const fw::Node& root);

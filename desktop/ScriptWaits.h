@@ -4,6 +4,7 @@
 //   shows NAME    a node on show (visible, as are all its parents) of class NAME or drawing the
 //                 sprite frame NAME: "shows GameOver", "shows btn_resume.png"
 //   hides NAME    no node on show is NAME
+//   says TEXT     a label on show reads TEXT (one word): "says 1900"
 //   window W H    the window (headless: the surface) is W × H pixels
 #pragma once
 

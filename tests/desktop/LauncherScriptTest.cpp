@@ -162,6 +162,12 @@ TEST(LauncherScriptTest, waitsFollowTheGameAndQuitEndsTheRun) {
         {"never", "--start demo", "at 1 wait 1 shows NoSuchScreen\nat 2 quit\n", 1,
          "never.script:1: \"shows NoSuchScreen\" was still not so after 1 s; the run ends at frame",
          "\"class\":"},
+        // A label's text: the typed name shows in the text field only after it is typed.
+        {"says", "--start sample:input",
+         "at 9 down 270 520\nat 10 up 270 520\nat 11 text Mia\nat 11 wait 5 says Mia\nat 12 quit\n", 0,
+         nullptr, "\"text\": \"Mia\""},
+        {"unsaid", "--start sample:input", "at 1 wait 1 says Mia\nat 2 quit\n", 1,
+         "unsaid.script:1: \"says Mia\" was still not so after 1 s", nullptr},
         {"bad", "--start demo", "at 1 wait 5 appears Splash\n", 2, "expected \"wait SECONDS shows NAME\"",
          nullptr},
         {"quit", "--start demo", "at 3 quit\nat 50 screenshot " + folder + "/late.png\n", 0, nullptr,

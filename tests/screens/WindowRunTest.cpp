@@ -509,7 +509,7 @@ TEST_F(WindowRunTest, gameKeysPauseResumeAndAskForAHint) {
          "at 420 window key P press\nat 421 wait 30 shows btn_resume.png\nat 440 window key P press\n"
          "at 441 wait 30 hides btn_resume.png\n",
          false, "2000"},
-        {"h", "at 420 window key H press\n", false, "1900"},
+        {"h", "at 420 window key H press\nat 421 wait 30 says 1900\n", false, "1900"},
         {"start", "at 420 window pad start press\nat 421 wait 30 shows btn_resume.png\n", true, "2000"},
         {"b", "at 420 window pad b press\nat 421 wait 30 shows btn_resume.png\n", true, "2000"},
     };
@@ -550,9 +550,11 @@ TEST_F(WindowRunTest, aQuitSignalEndsTheGameAsClosingTheWindowDoes) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(std::system(("rm -rf '" + data + "'").c_str()), 0);
         const std::string base = folder + "/" + c.name;
-        // The help card away, a hint bought with H (100 coins), then a picture to say it is done.
+        // The help card away, a hint bought with H (100 coins), then, once the coin bar reads what
+        // the hint left, a picture to say it is done: the signal comes after the purchase, not after
+        // a count of frames that a busy machine may not have played yet.
         std::ofstream(base + ".script") << "at 40 down 200 360\nat 42 up 200 360\nat 420 window key H press\n"
-                                           "at 430 screenshot "
+                                           "at 421 wait 30 says 1900\nat 430 screenshot "
                                         << base << "-ready.png\n";
         const pid_t game = fork();
         ASSERT_GE(game, 0);

@@ -106,6 +106,7 @@ void walk(const Walk& w, const PixelBuffer32& target, const PixelBuffer32& sourc
     const uint64_t spanT = uint64_t(int64_t(w.ry1 - w.ry0) << kFractionBits);
     const Blend pixel = blend;
     const int regionX = w.regionX, regionY = w.regionY;
+    const int64_t nextRowS = std::llround(w.dsDy * kOne), nextRowT = std::llround(w.dtDy * kOne);
     for (int y = w.y0; y < w.y1; ++y) {
         const double py = y + 0.5;
         // Texel position at column 0's centre of this row; column x adds x steps.
@@ -132,6 +133,14 @@ void walk(const Walk& w, const PixelBuffer32& target, const PixelBuffer32& sourc
         uint32_t* row = reinterpret_cast<uint32_t*>(targetPixels + size_t(y) * targetPitch);
         int64_t s = rowS + stepS * first, t = rowT + stepT * first;
         for (int x = first; x < last; ++x, s += stepS, t += stepT) {
+            // The texel the next row reads at this column, asked for a row ahead: walked at an
+            // angle, each pixel reads another texel row, seldom still in the cache by the next frame.
+            const int64_t aheadS = s + nextRowS, aheadT = t + nextRowT;
+            if (uint64_t(aheadS - minS) < spanS && uint64_t(aheadT - minT) < spanT) {
+                __builtin_prefetch(sourcePixels +
+                                   size_t(regionY + int(aheadT >> kFractionBits)) * sourcePitch +
+                                   size_t(regionX + int(aheadS >> kFractionBits)) * 4);
+            }
             if (uint64_t(s - minS) >= spanS || uint64_t(t - minT) >= spanT) continue;
             const int sx = regionX + int(s >> kFractionBits), sy = regionY + int(t >> kFractionBits);
             pixel(reinterpret_cast<const uint32_t*>(sourcePixels + size_t(sy) * sourcePitch)[sx], row[x]);

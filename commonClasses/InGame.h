@@ -313,6 +313,7 @@ private:
     // The pause bar's yes / no `question` (shown text) on the tip frame, over any dialog open before;
     // no closes it, yes runs `onYes`.
     void openQuestion(const std::string& question, fw::MenuItem::Callback onYes);
+    void closeDialog();
     void pauseSound(fw::Ref* sender);
     void restartGameNoBtn(fw::Ref* sender);
     fw::Sprite* helpAction(int mode);

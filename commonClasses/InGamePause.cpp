@@ -221,12 +221,7 @@ void InGame::pauseResume(fw::Ref*) {
     SoundManager* sound = SoundManager::sharedInstance();
     sound->playEffectBTNOther();
     sound->playEffectBTNOther();
-    if (dialogFrame) {
-        unregisterFromCursor(remoteController, dialogMenu);
-        dialogFrame->removeFromParent(true);
-        dialogFrame = nullptr;
-        dialogMenu = nullptr;
-    }
+    closeDialog();
     if (task) task->setVisible(false);
     if (pauseMenu) {
         fw::Menu* menu = pauseMenu;
@@ -245,12 +240,7 @@ void InGame::pauseHelp(fw::Ref*) {
     SoundManager* sound = SoundManager::sharedInstance();
     sound->playEffectBTNOther();
     sound->playEffectBTNOther();
-    if (dialogFrame) {
-        unregisterFromCursor(remoteController, dialogMenu);
-        dialogFrame->removeFromParent(true);
-        dialogFrame = nullptr;
-        dialogMenu = nullptr;
-    }
+    closeDialog();
     const fw::Size win = fw::Director::getInstance().getWinSize();
     dialogFrame = fw::Sprite::createWithSpriteFrameName("help_frame.png");
     dialogFrame->setPosition(win.width / 2.0f, win.height / 2.0f);
@@ -271,10 +261,7 @@ void InGame::pauseHelp(fw::Ref*) {
 
 void InGame::openQuestion(const std::string& question, fw::MenuItem::Callback onYes) {
     SoundManager::sharedInstance()->playEffectBTNOther();
-    if (dialogFrame) {
-        unregisterFromCursor(remoteController, dialogMenu);
-        dialogFrame->removeFromParent(true);
-    }
+    closeDialog();
     const fw::Size win = fw::Director::getInstance().getWinSize();
     dialogFrame = fw::Sprite::createWithSpriteFrameName("tip_frame.png");
     dialogFrame->setPosition(win.width / 2.0f, win.height / 2.0f);
@@ -318,6 +305,11 @@ void InGame::pauseSound(fw::Ref* sender) {
 
 void InGame::restartGameNoBtn(fw::Ref*) {
     SoundManager::sharedInstance()->playEffectBTNOther();
+    closeDialog();
+}
+
+// The help card or a question over the pause bar goes, and the remote's cursor lets go of its menu.
+void InGame::closeDialog() {
     unregisterFromCursor(remoteController, dialogMenu);
     if (dialogFrame) dialogFrame->removeFromParent(true);
     dialogFrame = nullptr;

@@ -55,7 +55,7 @@ def launch(args, data_dir):
 
 
 def verdict(met):
-    return {True: "met", False: "MISSED", None: "not measured"}[met]
+    return {True: "met", False: "MISSED", None: "not measured", "shown": "-"}[met]
 
 
 def headless_budgets():
@@ -154,9 +154,101 @@ if not only_window:
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 PATHS = ["framebuffer", "software", "opengl"]
-SCREENS = [("game at rest", ["--start", "game", "--mode", "0"]),
-           ("bot playing", ["--start", "game", "--mode", "0", "--autoplay"]),
-           ("menu", ["--start", "menu"])]
+# (name, launcher arguments, budget as a multiple of the bare window or None, data folder): "fresh" is
+# an empty folder, as on a first start, where the privacy panel covers the menu; "accepted" a copy of
+# a folder where the panel's OK was tapped once, the menu a player sees on every later start.
+SCREENS = [("game at rest", ["--start", "game", "--mode", "0"], 2.0, "fresh"),
+           ("bot playing", ["--start", "game", "--mode", "0", "--autoplay"], 3.0, "fresh"),
+           ("menu", ["--start", "menu"], 6.0, "accepted"),
+           ("menu, first start", ["--start", "menu"], None, "fresh")]
+
+
+def dumped_scene(folder, frames, script=None):
+    """Runs the menu headless at 540 x 960 in `folder` for `frames` frames; the scene dumped at the
+    end (None when the run or its dump failed) and the run's output."""
+    dump = os.path.join(tempfile.mkdtemp(prefix="tidepool-dump-"), "scene.json")
+    args = ["--size", "540x960", "--start", "menu", "--frames", str(frames), "--dump-scene", dump]
+    if script:
+        with open(dump + ".script", "w") as f:
+            f.write(script)
+        args += ["--script", dump + ".script"]
+    try:
+        _, _, code, out = launch(args, folder)
+        if code != 0:
+            return None, out
+        with open(dump) as f:
+            return json.load(f), out
+    except (OSError, ValueError) as e:
+        return None, str(e)
+    finally:
+        shutil.rmtree(os.path.dirname(dump), ignore_errors=True)
+
+
+def nodes_of_class(node, name):
+    found = [node] if node.get("class") == name else []
+    for child in node.get("children", []):
+        found += nodes_of_class(child, name)
+    return found
+
+
+def ok_button(panel):
+    """Centre, in design points, of the item that holds the panel's first shown "OK" label (the
+    label's own box when no item holds it), or None."""
+    def search(node, item):
+        if not node.get("visible", True):
+            return None
+        if "MenuItem" in node.get("class", "") and "box" in node:
+            item = node
+        if node.get("text") == "OK" and "box" in node:
+            return (item or node)["box"]
+        for child in node.get("children", []):
+            box = search(child, item)
+            if box:
+                return box
+        return None
+    box = search(panel, None)
+    if not isinstance(box, list) or len(box) != 4:
+        return None
+    return ((box[0] + box[2]) / 2.0, (box[1] + box[3]) / 2.0)
+
+
+def accepted_data_folder():
+    """A data folder where the first-start privacy panel has been accepted: the menu is run once in
+    an empty folder, its panel's OK found in the scene dump and tapped, and a further run checked to
+    show no panel. Returns (folder, None) or (None, why)."""
+    probe = tempfile.mkdtemp(prefix="tidepool-probe-")
+    folder = tempfile.mkdtemp(prefix="tidepool-accepted-")
+    try:
+        scene, out = dumped_scene(probe, 240)
+        if scene is None:
+            return None, "the menu run for the scene dump failed: " + out.strip()[-300:]
+        panels = nodes_of_class(scene, "PolicyPanel")
+        ok = ok_button(panels[0]) if panels else None
+        if ok is None:
+            return None, "no privacy panel with an OK in the first-start scene dump"
+        # Design points (origin bottom-left) to window pixels (origin top-left): the canvas is scaled
+        # to cover the window and centred, as the launcher does.
+        try:
+            x0, y0, x1, y1 = (float(v) for v in scene["box"])
+        except (KeyError, TypeError, ValueError):
+            return None, "the scene dump has no box of four numbers for the canvas"
+        design_w, design_h = x1 - x0, y1 - y0
+        if design_w <= 0 or design_h <= 0:
+            return None, "the scene dump's canvas is empty"
+        scale = max(540.0 / design_w, 960.0 / design_h)
+        px = round(ok[0] * scale + (540.0 - design_w * scale) / 2.0)
+        py = round(960.0 - (ok[1] * scale + (960.0 - design_h * scale) / 2.0))
+        scene, out = dumped_scene(folder, 320, "at 250 down %d %d\nat 252 up %d %d\n" % (px, py, px, py))
+        if scene is None:
+            return None, "the run tapping OK failed: " + out.strip()[-300:]
+        scene, out = dumped_scene(folder, 30)
+        if scene is None:
+            return None, "the run after tapping OK failed: " + out.strip()[-300:]
+        if nodes_of_class(scene, "PolicyPanel"):
+            return None, "the privacy panel is still there after tapping OK at (%d, %d)" % (px, py)
+        return folder, None
+    finally:
+        shutil.rmtree(probe, ignore_errors=True)
 
 
 def cpu_ticks(pid):
@@ -217,15 +309,23 @@ def window_bench():
     settle, seconds = (2.0, 3.0) if quick else (2.5, 5.0)
     table = {}  # (program, path, screen) -> [(cpu, rss)]
     folder = tempfile.mkdtemp(prefix="tidepool-window-")
+    accepted, why = accepted_data_folder()
+    if accepted is None:
+        print("Could not accept the privacy panel (%s); the menu is measured only on a first start." % why)
     try:
         for _ in range(rounds):
             for path in PATHS:
                 cpu, rss, _ = window_run([bare, str(settle + seconds + 0.5), "540x960", path], env, settle, seconds,
                                          frames_arg=False)
                 table.setdefault(("bare", path, ""), []).append((cpu, rss))
-                for screen, args in SCREENS:
+                for screen, args, _, data in SCREENS:
+                    if data == "accepted" and accepted is None:
+                        continue
                     shutil.rmtree(folder, ignore_errors=True)
-                    os.makedirs(folder)
+                    if data == "accepted":
+                        shutil.copytree(accepted, folder)
+                    else:
+                        os.makedirs(folder)
                     cpu, rss, _ = window_run([launcher, "--size", "540x960", "--renderer", path, "--data-dir", folder] +
                                              args, env, settle, seconds)
                     table.setdefault(("game", path, screen), []).append((cpu, rss))
@@ -247,6 +347,8 @@ def window_bench():
             big[path] = ((long_ - short) / seconds, (long_drawn - short_drawn) / seconds, dropped)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+        if accepted:
+            shutil.rmtree(accepted, ignore_errors=True)
         xvfb.terminate()
         xvfb.wait()
     med = {k: (statistics.median(c for c, _ in v), statistics.median(r for _, r in v)) for k, v in table.items()}
@@ -259,23 +361,30 @@ if window is None:
 else:
     med, big = window
     print("Window, 540 x 960, two CPUs, private Xvfb, dummy audio (medians; CPU % of one CPU):")
-    print("%-44s  %16s  %12s  %8s  %13s" % ("program", "game at rest CPU %", "playing CPU %", "menu CPU %", "peak RSS MiB"))
+    print("%-44s  %16s  %12s  %8s  %18s  %13s" % ("program", "game at rest CPU %", "playing CPU %", "menu CPU %",
+                                                 "menu, first start", "peak RSS MiB"))
     for path in PATHS:
         b = med[("bare", path, "")]
-        print("%-44s  %16.1f  %12s  %8s  %13.0f" % ("bare SDL window, 60 fps, " + path, b[0], "-", "-", b[1]))
+        print("%-44s  %16.1f  %12s  %8s  %18s  %13.0f" % ("bare SDL window, 60 fps, " + path, b[0], "-", "-", "-", b[1]))
     for path in PATHS:
-        g = [med[("game", path, s)] for s, _ in SCREENS]
+        g = [med.get(("game", path, s[0])) for s in SCREENS]
+        cpu = ["%.1f" % x[0] if x else "-" for x in g]
         name = "Tidepool, " + path + (" (default)" if path == PATHS[0] else "")
-        print("%-44s  %16.1f  %12.1f  %8.1f  %13.0f" % (name, g[0][0], g[1][0], g[2][0], max(x[1] for x in g)))
+        print("%-44s  %16s  %12s  %8s  %18s  %13.0f" % (name, cpu[0], cpu[1], cpu[2], cpu[3], max(x[1] for x in g if x)))
     print()
     for path in PATHS:
         b = med[("bare", path, "")]
-        for (screen, _), limit in zip(SCREENS, (2.0, 3.0, 6.0)):
-            g = med[("game", path, screen)]
+        for screen, _, limit, _ in SCREENS:
+            what = "window CPU, %s, %s path, vs the bare window" % (screen, path)
+            budget = "<= %g x" % limit if limit else "(not a budget)"
+            g = med.get(("game", path, screen))
+            if g is None:
+                rows.append((what, budget, "privacy panel not accepted", None))
+                continue
             ratio = g[0] / b[0] if b[0] > 0 else float("inf")
-            rows.append(("window CPU, %s, %s path, vs the bare window" % (screen, path), "<= %g x" % limit,
-                         "%.1f x (%.1f %% vs %.1f %%)" % (ratio, g[0], b[0]), ratio <= limit))
-        peak = max(med[("game", path, s)][1] for s, _ in SCREENS)
+            rows.append((what, budget, "%.1f x (%.1f %% vs %.1f %%)" % (ratio, g[0], b[0]),
+                         ratio <= limit if limit else "shown"))
+        peak = max(med[k][1] for k in med if k[0] == "game" and k[1] == path)
         rows.append(("peak RSS in a window, %s path" % path, "<= bare + 60 MiB",
                      "%.0f MiB (bare %.0f MiB)" % (peak, b[1]), peak <= b[1] + 60))
     for path in PATHS:

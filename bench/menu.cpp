@@ -16,6 +16,7 @@
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "render/OffscreenRenderer.h"
+#include "render/Viewport.h"
 #include "store/UserDefault.h"
 
 namespace {
@@ -52,12 +53,7 @@ bool openMenu() {
 
 // The renderer maps the design canvas as the launched game's view does.
 void fitToView(fw::OffscreenRenderer& renderer) {
-    fw::GLView* view = fw::GLView::getInstance();
-    fw::Viewport viewport;
-    viewport.framePixels = view->getFrameSize();
-    viewport.scale = view->getScaleX();
-    viewport.offsetPixels = view->getViewportRect().origin;
-    renderer.setViewport(viewport);
+    renderer.setViewport(fw::viewportOfGLView());
 }
 
 void BM_menuFrameIdle(benchmark::State& state) {

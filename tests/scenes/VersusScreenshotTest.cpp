@@ -29,12 +29,7 @@ protected:
     static bool shoot(const std::string& what) {
         const fw::Size frame = GetParam();
         fw::OffscreenRenderer renderer(int(frame.width), int(frame.height));
-        fw::GLView* view = fw::GLView::getInstance();
-        fw::Viewport viewport;
-        viewport.framePixels = view->getFrameSize();
-        viewport.scale = view->getScaleX();
-        viewport.offsetPixels = view->getViewportRect().origin;
-        renderer.setViewport(viewport);
+        renderer.setViewport(fw::viewportOfGLView());
         renderer.beginFrame(fw::Color4B(0, 0, 0, 255));
         if (fw::Scene* scene = fw::Director::getInstance().getRunningScene()) {
             scene->visit(renderer, fw::AffineTransform::identity());

@@ -67,15 +67,9 @@ def logo(g):
                                 rnd.uniform(2.5, 6), 0.8)
         grad = vertical_gradient(h * 0.3, h * 0.6, [(0, "#FFF6C4"), (0.5, GOLD), (1, GOLD_DARK)])
         outlined_text(ctx, "Tidepool", w / 2, h * 0.5, h * 0.26, fill=grad, outline=WATER_DEEP, outline_w=3.5)
-        for kind, x, y, size in (("fish", 0.14, 0.2, 52), ("jellyfish", 0.84, 0.16, 50), ("crab", 0.2, 0.82, 50),
-                                 ("starfish", 0.8, 0.8, 48), ("fish1", 0.5, 0.86, 44)):
-            im = tiles.render(g.src, kind, g.scale * size / 37.0, cell=False)
-            s = image_to_surface(im)
-            ctx.save()
-            ctx.scale(1.0 / g.scale, 1.0 / g.scale)
-            ctx.set_source_surface(s, (w * x - size / 2) * g.scale, (h * y - size / 2) * g.scale)
-            ctx.paint()
-            ctx.restore()
+        art_ingame.paste_creatures(ctx, g, w, h, (("fish", 0.14, 0.2, 52), ("jellyfish", 0.84, 0.16, 50),
+                                                  ("crab", 0.2, 0.82, 50), ("starfish", 0.8, 0.8, 48),
+                                                  ("fish1", 0.5, 0.86, 44)))
     return img(g, 320, 220, d)
 
 

@@ -27,6 +27,19 @@ def img(g, w, h, draw):
     return c.image()
 
 
+def paste_creatures(ctx, g, w, h, placements):
+    """Paints tile creatures on a w x h picture: each (kind, fx, fy, size) centred at (w * fx, h * fy),
+    size points across, drawn at the pack's pixel scale."""
+    from canvas import image_to_surface
+    for kind, fx, fy, size in placements:
+        surf = image_to_surface(tiles.render(g.src, kind, g.scale * size / 37.0, cell=False))
+        ctx.save()
+        ctx.scale(1.0 / g.scale, 1.0 / g.scale)
+        ctx.set_source_surface(surf, (w * fx - size / 2) * g.scale, (h * fy - size / 2) * g.scale)
+        ctx.paint()
+        ctx.restore()
+
+
 def mode_badge(ctx, mode, cx, cy, s):
     """A round badge with a little picture of the mode's move."""
     colour = MODE_COLOURS[mode]

@@ -3,9 +3,8 @@ the game-over panel."""
 import math
 
 import art_fx
-import tiles
 import ui
-from art_ingame import MODES, img, mission_icon, mode_badge
+from art_ingame import MODES, img, mission_icon, mode_badge, paste_creatures
 from canvas import (CORAL, CORAL_DARK, CORAL_LINE, GOLD, GOLD_LINE, SAND, SAND_LINE, WATER_DEEP, WHITE, WARM,
                     darker, fill_stroke, glossy_capsule, lighter, outlined_text, rounded_rect, set_colour,
                     star_path, vertical_gradient)
@@ -150,16 +149,8 @@ def game_over_atlas(g):
             ctx.show_text(caption)
         ctx.new_path()
         # the reef's creatures gather above the results
-        from canvas import image_to_surface
-        for kind, fx, fy, size in (("fish3", 0.25, 0.17, 56), ("crab", 0.5, 0.2, 64), ("jellyfish", 0.75, 0.16, 56),
-                                   ("starfish", 0.38, 0.27, 34), ("fish", 0.63, 0.28, 36)):
-            im = tiles.render(g.src, kind, g.scale * size / 37.0, cell=False)
-            surf = image_to_surface(im)
-            ctx.save()
-            ctx.scale(1.0 / g.scale, 1.0 / g.scale)
-            ctx.set_source_surface(surf, (w * fx - size / 2) * g.scale, (h * fy - size / 2) * g.scale)
-            ctx.paint()
-            ctx.restore()
+        paste_creatures(ctx, g, w, h, (("fish3", 0.25, 0.17, 56), ("crab", 0.5, 0.2, 64), ("jellyfish", 0.75, 0.16, 56),
+                                       ("starfish", 0.38, 0.27, 34), ("fish", 0.63, 0.28, 36)))
         for k in range(7):
             art_fx.glass_bubble(ctx, w * (0.12 + 0.13 * k), h * (0.1 + 0.04 * (k % 3)), 2.5 + (k % 3), 0.8)
     out.append(("game_over_bg.png", img(g, W, H, bg)))
